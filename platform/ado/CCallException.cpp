@@ -27,8 +27,10 @@ const char* const errorKeys[] = {
     "ERR_ADO_CANCELLED",
     "ERR_ADO_VALUE_TOO_LONG",
     "ERR_ADO_RESULT_TOO_LARGE",
+    "ERR_ADO_LOCKED",
+    "ERR_ADO_QUERY_TOO_LONG",
 };
-static_assert(sizeof(errorKeys) / sizeof(errorKeys[0]) == CE_ResultTooLarge + 1);
+static_assert(sizeof(errorKeys) / sizeof(errorKeys[0]) == CE_QueryTooLong + 1);
 
 } // namespace
 

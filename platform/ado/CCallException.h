@@ -27,6 +27,8 @@ enum TCallError {
     CE_Cancelled,          // a statement was stopped because its caller asked to stop
     CE_ValueTooLong,       // a statement made or gave a value longer than LongestValue
     CE_ResultTooLarge,     // a statement's rows came to more than LargestResult
+    CE_Locked,             // another program kept the database locked for as long as was waited
+    CE_QueryTooLong,       // a query text longer than LongestQuery, for a connection for reading
 };
 
 class CCallException : public TObj::CException {

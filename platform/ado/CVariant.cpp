@@ -217,6 +217,22 @@ double CVariant::ToDate() const
     return value;
 }
 
+size_t CVariant::HeldBytes() const
+{
+    // The holder of a shared array is one block with its counts; the array's own block follows.
+    constexpr size_t sharedHolder = AllocatedBytes(sizeof(std::vector<uint8_t>) + 16);
+    size_t held = 0;
+    // A short text stays inside the string object; a longer one has a block of its capacity.
+    static const size_t inside = std::u16string().capacity();
+    if (m_text.Str().capacity() > inside) held += AllocatedBytes((m_text.Str().capacity() + 1) * sizeof(char16_t));
+    if (m_bytes) held += sharedHolder + AllocatedBytes(m_bytes->capacity());
+    if (m_items) {
+        held += sharedHolder + AllocatedBytes(m_items->capacity() * sizeof(CVariant));
+        for (const CVariant& item : *m_items) held += item.HeldBytes();
+    }
+    return held;
+}
+
 TObj::CUnicodeString CVariant::ToText() const
 {
     switch (m_type) {

@@ -2,6 +2,7 @@
 // A value of the data-access object model: empty, NULL, the missing-argument marker, a number,
 // a boolean, a text, a date, an array of bytes or an array of values. Conversions that cannot
 // be made raise CCallException (type mismatch or overflow), never a wrong value.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -65,6 +66,10 @@ public:
     // The items of an array of values (empty for other kinds).
     const std::vector<CVariant>& Items() const;
 
+    // The memory the value keeps outside its own object, in bytes as the allocator hands them
+    // out (AllocatedBytes): a text's characters, a byte array's block and its shared holder.
+    size_t HeldBytes() const;
+
     friend bool operator==(const CVariant& a, const CVariant& b);
 
 private:
@@ -81,6 +86,9 @@ private:
 // date; the way back rounds to the millisecond (the precision a double keeps for any date of
 // years 100 to 9999, the range of OLE dates; others raise CE_Overflow).
 double TimeToOleDate(const TObj::CTime& time);
+// What an allocation of `size` bytes takes of the heap: the allocator's header, rounded up to
+// its unit, at least its smallest block.
+constexpr size_t AllocatedBytes(size_t size) { return size == 0 ? 0 : std::max<size_t>(32, (size + 8 + 15) / 16 * 16); }
 TObj::CTime OleDateToTime(double oleDate);
 // A time from calendar fields that may be out of range (from text or a driver): CE_Overflow
 // instead of an invalid time.

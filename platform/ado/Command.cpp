@@ -105,6 +105,8 @@ TObj::CUnicodeString Command::readyStatement()
     m_connection->GetErrors().Clear();
     if (m_connection->State() != adStateOpen) ThrowCallException(CE_ObjectClosed);
     if (CommandText.IsEmpty()) ThrowCallException(CE_InvalidArgument, u"CommandText");
+    if (m_connection->Mode() == adModeRead && CommandText.Length() > LongestQuery)
+        ThrowCallException(CE_QueryTooLong, TObj::CUnicodeString::FromInt(LongestQuery));
     return StatementText();
 }
 
@@ -252,14 +254,24 @@ void BindInput(CStatement& stmt, SQLUSMALLINT number, CBoundValue& bound)
 
 namespace {
 
-// The memory a value read takes, near enough to bound a query's results by.
-int64_t valueBytes(const CVariant& value)
+// What a row read keeps on the heap: the blocks of its values and their sizes, and what each
+// value holds besides.
+int64_t rowBytes(const Recordset::CRow& row)
 {
-    switch (value.Type()) {
-    case VT_BSTR: return 2 * static_cast<int64_t>(value.ToText().Length()) + 16;
-    case VT_ARRAY_UI1: return static_cast<int64_t>(value.Bytes().size()) + 16;
-    default: return 16;
-    }
+    int64_t bytes = static_cast<int64_t>(AllocatedBytes(row.values.capacity() * sizeof(CVariant)) +
+                                         AllocatedBytes(row.sizes.capacity() * sizeof(int64_t)));
+    for (const CVariant& value : row.values) bytes += static_cast<int64_t>(value.HeldBytes());
+    return bytes;
+}
+
+// The block of a result's rows once `rows` takes one more: a full block is replaced by one twice
+// its size, and both are held while the rows move over.
+int64_t rowsBlockBytes(const std::vector<Recordset::CRow>& rows)
+{
+    const size_t capacity = rows.capacity();
+    if (rows.size() < capacity) return static_cast<int64_t>(AllocatedBytes(capacity * sizeof(Recordset::CRow)));
+    return static_cast<int64_t>(AllocatedBytes(capacity * sizeof(Recordset::CRow)) +
+                                AllocatedBytes(std::max<size_t>(1, 2 * capacity) * sizeof(Recordset::CRow)));
 }
 
 } // namespace
@@ -304,17 +316,19 @@ std::deque<Recordset::CResult> ReadResults(CStatement& stmt)
                 Recordset::CRow row;
                 row.values.resize(sqlTypes.size());
                 row.sizes.resize(sqlTypes.size());
-                for (size_t c = 0; c < sqlTypes.size(); c++) {
+                for (size_t c = 0; c < sqlTypes.size(); c++)
                     row.values[c] = ReadColumn(stmt, static_cast<SQLUSMALLINT>(c + 1), sqlTypes[c], row.sizes[c]);
-                    if (stmt.Bounded()) bytes += valueBytes(row.values[c]);
+                if (stmt.Bounded()) {
+                    bytes += rowBytes(row);
+                    stmt.CheckResultSize(bytes + rowsBlockBytes(result.rows));
                 }
-                stmt.CheckResultSize(bytes);
                 result.rows.push_back(std::move(row));
             }
         } else {
             SQLLEN count = -1;
             if (SQL_SUCCEEDED(ODBC_CALL(SQLRowCount)(stmt.Handle(), &count))) result.recordsAffected = static_cast<long>(count);
         }
+        bytes += static_cast<int64_t>(AllocatedBytes(result.rows.capacity() * sizeof(Recordset::CRow)));
         results.push_back(std::move(result));
         const SQLRETURN more = ODBC_CALL(SQLMoreResults)(stmt.Handle());
         if (more == SQL_NO_DATA) break;

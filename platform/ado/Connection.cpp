@@ -344,7 +344,7 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
     // program holds: the wait ends at the login time-out or when the caller asks to stop.
     using Clock = std::chrono::steady_clock;
     const Clock::time_point due = m_connectionTimeout > 0 ? Clock::now() + std::chrono::seconds(std::min(m_connectionTimeout, 1000000000L)) : Clock::time_point::max();
-    bool cancelled = false, timedOut = false;
+    bool cancelled = false, timedOut = false, lockGivenUp = false;
     {
         const SqliteGuard::CDriverConnect connecting(readOnly, readOnly ? static_cast<int>(LongestValue) : 0, busy);
         const SqliteGuard::CStopScope stopping([&] {
@@ -356,11 +356,21 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
             reinterpret_cast<SQLWCHAR*>(completed.data()), static_cast<SQLSMALLINT>(completed.size()), &completedLength,
             SQL_DRIVER_NOPROMPT);
         opened = connecting.Opened();
+        lockGivenUp = stopping.LockGivenUp();
     }
-    if (!SQL_SUCCEEDED(rc)) {
-        Odbc::CollectDiagnostics(m_errors, SQL_HANDLE_DBC, dbc);
+    // The SQLite driver connects even when the database it reads meanwhile stays locked, or its
+    // read was stopped: such a connection has waited its time already, and would only wait again
+    // at its first statement.
+    const bool stopped = cancelled || timedOut || lockGivenUp;
+    if (!SQL_SUCCEEDED(rc) || stopped) {
+        if (SQL_SUCCEEDED(rc))
+            ODBC_CALL(SQLDisconnect)(dbc);
+        else
+            Odbc::CollectDiagnostics(m_errors, SQL_HANDLE_DBC, dbc);
         ODBC_CALL(SQLFreeHandle)(SQL_HANDLE_DBC, dbc);
         if (cancelled) ThrowCallException(CE_Cancelled);
+        if (lockGivenUp)
+            ThrowCallException(CE_Locked, TObj::CUnicodeString::FromInt(timedOut ? m_connectionTimeout : (busy + 999) / 1000));
         if (timedOut) ThrowCallException(CE_TimedOut, TObj::CUnicodeString::FromInt(m_connectionTimeout));
         // A driver may quote what it was given: no password leaves in a message or a log.
         Errors scrubbed;
@@ -383,6 +393,7 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
     if (source.kind == TDriverKind::Sqlite && opened) {
         SqliteGuard::BoundConnection(opened, readOnly ? static_cast<int>(LongestValue) : 0, busy);
         m_sqlite = opened;
+        m_lockWait = busy;
     }
     completed.resize(static_cast<size_t>(std::clamp<SQLSMALLINT>(completedLength, 0, static_cast<SQLSMALLINT>(completed.size() - 1))));
     // The reported string never carries a password.

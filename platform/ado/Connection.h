@@ -36,9 +36,14 @@ private:
 // What a query of a connection for reading only (someone else's layout's) may bring in: the
 // longest value, in characters of a text or bytes of a binary (a SQLite statement also makes
 // no longer value, so that no single step of it runs for long), and the most all its rows may
-// come to, in the bytes their values take (two a character of a text).
+// come to, in the bytes they take on the heap (two a character of a text, with every block).
 constexpr long LongestValue = 64 * 1024;
 constexpr long long LargestResult = 64LL * 1024 * 1024;
+// The longest query text such a connection runs, in characters: a text is compiled in one go,
+// which no cancel reaches, and one of megabytes took seconds and far more memory. Any text of
+// this length stays within the longest value SQLite takes once in UTF-8 (three bytes at most a
+// character).
+constexpr long LongestQuery = 20000;
 
 // The connection string without its password items (also inside a provider's
 // "Extended Properties"), for texts that leave the program.
@@ -98,10 +103,14 @@ public:
     void* Handle() const;
     // The SQLite connection under the handle when the driver is SQLite's, else null.
     void* SqliteHandle() const { return m_sqlite; }
+    // How long the SQLite connection waits at most for a lock another program holds (the
+    // driver's Timeout), in milliseconds.
+    long LockWaitMilliseconds() const { return m_lockWait; }
 
 private:
     void* m_dbc = nullptr;
     void* m_sqlite = nullptr;
+    long m_lockWait = 0;
     TObj::CUnicodeString m_completedString;
     TObj::CUnicodeString m_dbmsName; // asked once, so that reading it never disturbs Errors
     long m_cursorLocation = adUseServer;

@@ -310,7 +310,8 @@ CStatement::CWatch::CWatch(SQLHSTMT stmt, long seconds)
 CStatement::CWatch::~CWatch() { CWatcher::Get().Remove(this); }
 
 CStatement::CStatement(Connection& connection)
-    : m_errors(connection.GetErrors()), m_sqlite(connection.SqliteHandle()), m_bounded(connection.Mode() == adModeRead)
+    : m_errors(connection.GetErrors()), m_sqlite(connection.SqliteHandle()), m_bounded(connection.Mode() == adModeRead),
+      m_busySeconds((connection.LockWaitMilliseconds() + 999) / 1000)
 {
     SQLHDBC dbc = connection.Handle();
     if (!dbc) ThrowCallException(CE_ObjectClosed);
@@ -333,7 +334,16 @@ CStatement::~CStatement()
 void CStatement::CheckStopped() const
 {
     if (m_cancelled) ThrowCallException(CE_Cancelled);
+    // Its time went by waiting for a lock another program holds: the lock is what to tell of.
+    if (m_timedOut && lockGivenUp()) ThrowCallException(CE_Locked, TObj::CUnicodeString::FromInt(m_seconds));
     if (m_timedOut || (m_watch && m_watch->Fired())) ThrowCallException(CE_TimedOut, TObj::CUnicodeString::FromInt(m_seconds));
+}
+
+bool CStatement::lockGivenUp() const
+{
+    if (m_stopScope && m_stopScope->LockGivenUp()) return true;
+    const int code = m_sqlite ? sqlite3_errcode(static_cast<sqlite3*>(m_sqlite)) & 0xff : SQLITE_OK;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 void CStatement::CheckValueLength(int64_t length) const
@@ -353,6 +363,11 @@ void CStatement::fail()
     if (m_sqlite && sqlite3_errcode(static_cast<sqlite3*>(m_sqlite)) == SQLITE_TOOBIG) {
         CollectDiagnostics(m_errors, SQL_HANDLE_STMT, m_stmt);
         CheckValueLength(LongestValue + 1);
+    }
+    // The connection's own longest wait for a lock (the driver's Timeout) passed.
+    if (lockGivenUp()) {
+        CollectDiagnostics(m_errors, SQL_HANDLE_STMT, m_stmt);
+        ThrowCallException(CE_Locked, TObj::CUnicodeString::FromInt(m_busySeconds));
     }
     Fail(m_errors, SQL_HANDLE_STMT, m_stmt);
 }

@@ -114,7 +114,12 @@ private:
     std::chrono::steady_clock::time_point m_due = std::chrono::steady_clock::time_point::max();
     bool m_timedOut = false;
 
+    // Seconds the connection waits at most for a lock another program holds.
+    long m_busySeconds = 0;
+
     [[noreturn]] void fail();
+    // The last wait for a lock of this statement ended without the lock.
+    bool lockGivenUp() const;
     std::optional<SqliteGuard::CStopScope> m_stopScope;
     std::unique_ptr<CWatch> m_watch;
 };

@@ -43,7 +43,14 @@ constexpr int LongestPattern = 1000;
 // What a read-only connection may do once connected: read, and call functions other than
 // the extension loader.
 
-int authorize(void* kind, int action, const char*, const char* second, const char*, const char*)
+// Pragmas that read the whole file in one step of SQLite's program, which no cancel or time-out
+// reaches until it is done: on a large file that is many seconds.
+bool isWholeFileCheck(const char* pragma)
+{
+    return pragma && (::strcasecmp(pragma, "integrity_check") == 0 || ::strcasecmp(pragma, "quick_check") == 0);
+}
+
+int authorize(void* kind, int action, const char* first, const char* second, const char*, const char*)
 {
     // The driver sets its own busy handler once it has opened the database and then reads the
     // schema, which waits for a lock another program holds: ours takes over before that.
@@ -61,7 +68,7 @@ int authorize(void* kind, int action, const char*, const char* second, const cha
         return SQLITE_OK;
     case SQLITE_PRAGMA:
         // Asking a pragma's value is reading; setting one (query_only among them) is not.
-        return second ? SQLITE_DENY : SQLITE_OK;
+        return second || isWholeFileCheck(first) ? SQLITE_DENY : SQLITE_OK;
     default:
         return SQLITE_DENY;
     }
@@ -96,8 +103,10 @@ int waitForLock(void* busyMilliseconds, int count)
 {
     const long long now = nowMilliseconds();
     if (count == 0) t_busySince = now;
-    if (t_stopScope && t_stopScope->Stopped()) return 0;
-    if (now - t_busySince >= reinterpret_cast<intptr_t>(busyMilliseconds)) return 0;
+    if ((t_stopScope && t_stopScope->Stopped()) || now - t_busySince >= reinterpret_cast<intptr_t>(busyMilliseconds)) {
+        if (t_stopScope) t_stopScope->NoteLockGivenUp();
+        return 0;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return 1;
 }
@@ -195,13 +204,21 @@ int guardConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
         for (const char* name : {"printf", "format"})
             sqlite3_create_function_v2(db, name, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, boundedPrintf, nullptr, nullptr, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    // A function of the connection's own takes precedence over the built-in one, whatever
+    // sqlite3_enable_load_extension says later; the authorizer of a driver's connection refuses it
+    // besides.
+    for (int arguments : {1, 2})
+        sqlite3_create_function_v2(db, "load_extension", arguments, SQLITE_UTF8, nullptr, refuseExtension, nullptr, nullptr, nullptr);
+    // The program and each engine module that reads a database hold a guard of their own, each
+    // registered with the one SQLite of the process and run for every connection in the order
+    // registered: the handlers and the authorizer of a connection are those of the guard whose
+    // driver connects it alone. A guard that did not connect it would set its own over them,
+    // which know nothing of the connection's bounds, its stop or its being read-only, and no
+    // guard can tell whether another connects it; the refusals above are every guard's.
+    if (!t_opened) return SQLITE_OK;
     // Asked often enough that steps which each take long (a function on long values) are not
     // run by the thousand between two asks.
     sqlite3_progress_handler(db, 100, progress, nullptr);
-    // A function of the connection's own takes precedence over the built-in one, whatever
-    // sqlite3_enable_load_extension says later; the authorizer refuses it besides.
-    for (int arguments : {1, 2})
-        sqlite3_create_function_v2(db, "load_extension", arguments, SQLITE_UTF8, nullptr, refuseExtension, nullptr, nullptr, nullptr);
     const bool readOnly = t_readOnlyConnect;
     if (readOnly) {
         sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
@@ -209,7 +226,7 @@ int guardConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     }
     sqlite3_set_authorizer(db, authorize, readOnly ? &s_readOnlyConnection : &s_anyConnection);
-    if (t_opened) *t_opened = db;
+    *t_opened = db;
     return SQLITE_OK;
 }
 

@@ -47,12 +47,17 @@ public:
     CStopScope& operator=(const CStopScope&) = delete;
     // Asks `stop` unless it was asked less than 50 ms ago; true once it answered true.
     bool Stopped();
+    // Whether a wait for a lock another connection holds ended without the lock (stopped, or
+    // at the connection's own longest wait): what failed then was the lock, not the statement.
+    bool LockGivenUp() const { return m_lockGivenUp; }
+    void NoteLockGivenUp() { m_lockGivenUp = true; }
 
 private:
     CStopScope* m_outer;
     std::function<bool()> m_stop;
     long long m_nextAsk = 0;
     bool m_stopped = false;
+    bool m_lockGivenUp = false;
 };
 
 } // namespace ADODB::SqliteGuard

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "ado/DataSources.h"
 #include "platform/ado/ConnectionStringReading.h"
 #include "support/TestDatabases.h"
 
@@ -58,22 +57,6 @@ private:
     std::filesystem::path m_was;
 };
 
-// A string whose driver, as we read it, is not one the configuration lists never reaches the
-// driver manager from the studio (CE_NotInstalled), and the driver manager aborts on some such
-// names (":", an assertion of the library loader it uses): those are not compared.
-bool namesUnlistedDriver(const TObj::CUnicodeString& text)
-{
-    try {
-        for (const ADODB::Odbc::CStringItem& item : ADODB::Odbc::ParseConnectionString(text)) {
-            if (!item.key.EqualsNoCase(u"Driver")) continue;
-            static const std::vector<ADODB::DriverInfo> drivers = ADODB::InstalledDrivers();
-            return std::none_of(drivers.begin(), drivers.end(), [&](const ADODB::DriverInfo& d) { return d.Name.EqualsNoCase(item.value); });
-        }
-    } catch (const ADODB::CCallException&) {
-    }
-    return false;
-}
-
 void emptyWorkFolder()
 {
     std::error_code ignored;
@@ -108,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TObj::CUnicodeString text =
         (data[0] & 1 ? TObj::CUnicodeString::FromUtf8("Driver=SQLite3;Database=" + base + ";") : TObj::CUnicodeString()) +
         TObj::CUnicodeString::FromUtf8(input);
-    if (namesUnlistedDriver(text)) return 0;
+    if (PraxelTest::NamesUnlistedSource(text)) return 0;
     std::string differs;
     {
         const CInWorkFolder inWork;

@@ -88,18 +88,26 @@ void CConnectionDialog::DoDataExchange(CDataExchange* dx)
     if (dx->GetStatus() != CDataExchange::Validate) return;
     // An empty string is taken as it is: the element then has no connection.
     const CUnicodeString typed = GetDlgItemText(IDC_CONNECTION_STRING).Trimmed();
-    CUnicodeString error;
-    if (!typed.IsEmpty() && !TestConnectionString(typed, error))
-        dx->Fail(CMessage("MSG_SH_CONNECTION_REFUSED").SubstParam(error), IDC_CONNECTION_STRING);
+    if (typed.IsEmpty()) return;
+    const CDatabaseCheck check = CheckDatabase(typed, nullptr, this);
+    // A cancelled test has told nothing: the dialog stays as it is.
+    if (check.Result == CDatabaseCheck::Cancelled) dx->Fail(CUnicodeString(), IDC_CONNECTION_STRING);
+    else if (check.Result != CDatabaseCheck::Works) dx->Fail(CMessage("MSG_SH_CONNECTION_REFUSED").SubstParam(check.Error), IDC_CONNECTION_STRING);
 }
 
 void CConnectionDialog::OnTestConnection()
 {
     const CUnicodeString connection = GetDlgItemText(IDC_CONNECTION_STRING).Trimmed();
-    CUnicodeString error;
-    if (connection.IsEmpty()) SetDlgItemText(IDC_TEST_RESULT, CMessage("MSG_SH_CONNECTION_EMPTY").UnicodeStr());
-    else if (TestConnectionString(connection, error)) SetDlgItemText(IDC_TEST_RESULT, CMessage("MSG_SH_CONNECTION_WORKS").UnicodeStr());
-    else SetDlgItemText(IDC_TEST_RESULT, CMessage("MSG_SH_CONNECTION_FAILS").SubstParam(error));
+    if (connection.IsEmpty()) {
+        SetDlgItemText(IDC_TEST_RESULT, CMessage("MSG_SH_CONNECTION_EMPTY").UnicodeStr());
+        return;
+    }
+    const CDatabaseCheck check = CheckDatabase(connection, nullptr, this);
+    switch (check.Result) {
+    case CDatabaseCheck::Works: SetDlgItemText(IDC_TEST_RESULT, CMessage("MSG_SH_CONNECTION_WORKS").UnicodeStr()); break;
+    case CDatabaseCheck::Cancelled: SetDlgItemText(IDC_TEST_RESULT, CMessage("MSG_SH_CONNECTION_TEST_CANCELLED").UnicodeStr()); break;
+    default: SetDlgItemText(IDC_TEST_RESULT, CMessage("MSG_SH_CONNECTION_FAILS").SubstParam(check.Error)); break;
+    }
 }
 
 int CConnectionDialog::newlySelected(NMHDR* header)

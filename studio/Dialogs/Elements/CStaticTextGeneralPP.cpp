@@ -1,19 +1,26 @@
 #include "Dialogs/Elements/CStaticTextGeneralPP.h"
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <functional>
+#include <thread>
 
 #include "Dialogs/Editors/CConnectionDialog.h"
 #include "Dialogs/Controls/DialogControls.h"
 #include "Dialogs/Controls/CTextEditorDialog.h"
+#include "Dialogs/Program/CProcessDialog.h"
 #include "Project/CProject.h"
 #include "Project/FuzzyInterval.h"
 #include "Project/PropertyTexts.h"
+#include "ado/CCallException.h"
+#include "ado/Command.h"
 #include "ado/Connection.h"
-#include "MorvathStudio/IPersistentObject.h"
 #include "MorvathStudio/IProject.h"
-#include "MorvathStudio/ITemplate.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CFileDialog.h"
+#include "ostra/CModalState.h"
+#include "ostra/CWinApp.h"
 #include "ostra/MessageBox.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -82,50 +89,86 @@ CUnicodeString withoutBlanks(CUnicodeString text)
     return text;
 }
 
-// Sets the element's connection string for as long as it lives, then puts the old one back
-// and, when the layout was unmodified before, marks it unmodified again: a check is no edit.
-class CConnectionScope {
-public:
-    CConnectionScope(IStaticTextElement* element, const CUnicodeString& connection) : m_element(element)
-    {
-        auto* object = dynamic_cast<ITemplateObject*>(element);
-        m_layout = object ? dynamic_cast<ITemplate*>(object->GetTemplate()) : nullptr;
-        m_wasModified = m_layout == nullptr || m_layout->IsModified();
-        element->GetDbConnectionString(m_saved);
-        element->SetDbConnectionString(connection);
-    }
-    ~CConnectionScope()
-    {
-        m_element->SetDbConnectionString(m_saved);
-        if (!m_wasModified)
-            if (auto* persistent = dynamic_cast<IPersistentObject*>(m_layout)) persistent->SetSaved();
-    }
-    CConnectionScope(const CConnectionScope&) = delete;
-    CConnectionScope& operator=(const CConnectionScope&) = delete;
+} // namespace
 
-private:
-    IStaticTextElement* m_element;
-    ITemplate* m_layout = nullptr;
-    bool m_wasModified = true;
-    CUnicodeString m_saved;
-};
+namespace {
+
+// Runs `work` on a thread of its own and returns once it ended; `work` is handed the cancel
+// check to give the database. The window's thread meanwhile goes on answering, and once the
+// work takes more than a moment the progress window shows over `owner`, holding it and the
+// main window, and its Cancel makes the cancel check answer true.
+void runBesideWindows(CWindow* owner, const CUnicodeString& comment, const std::function<void(const std::function<bool()>&)>& work)
+{
+    std::atomic<bool> done = false, cancel = false;
+    std::thread worker([&] {
+        try {
+            work([&] { return cancel.load(); });
+        } catch (...) {
+            // `work` tells its failures in its result; nothing may leave the thread.
+        }
+        done = true;
+    });
+    // A check that answers at once shows no window.
+    for (int i = 0; i < 30 && !done; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) {
+        CProcessDialog progress(CMessage("MSG_SH_DATABASE_CHECK_CAPTION").UnicodeStr(), comment, false, owner);
+        CWindow* main = GetApp() ? GetApp()->GetMainWindow() : nullptr;
+        CModalState holdMain;
+        if (main && main != owner) holdMain.Begin(&progress, main);
+        while (!done) {
+            if (!progress.Continue()) cancel = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    worker.join();
+}
 
 } // namespace
 
-bool TestConnectionString(const CUnicodeString& connection, CUnicodeString& error)
+CDatabaseCheck CheckDatabase(const CUnicodeString& connection, const CUnicodeString* query, CWindow* owner)
 {
-    // Tested the way the element's query connects (for reading only), so that a test neither
-    // creates nor changes a database and passes only what the query will pass.
-    try {
-        TObj::CPtr<ADODB::Connection> test = new ADODB::Connection;
-        test->PutMode(ADODB::adModeRead);
-        test->Open(connection);
-        test->Close();
-        return true;
-    } catch (const CException& e) {
-        error = e.GetText();
-        return false;
-    }
+    CDatabaseCheck check;
+    const CUnicodeString statement = query ? query->Trimmed() : CUnicodeString();
+    const char* comment = query ? "MSG_SH_CHECKING_QUERY" : "MSG_SH_CHECKING_CONNECTION";
+    runBesideWindows(owner, CMessage(comment).UnicodeStr(), [&](const std::function<bool()>& cancelled) {
+        bool connected = false;
+        try {
+            TObj::CPtr<ADODB::Connection> db = new ADODB::Connection;
+            db->PutMode(ADODB::adModeRead);
+            db->PutCancelCheck(cancelled);
+            db->Open(connection);
+            connected = true;
+            check.Result = CDatabaseCheck::Works;
+            if (query) {
+                TObj::CPtr<ADODB::Command> command = new ADODB::Command;
+                command->PutActiveConnection(db);
+                command->CommandText = statement;
+                try {
+                    // Compiled, not run: a statement that changes data gives no rows.
+                    if (statement.IsEmpty() || command->ResultColumnCount() <= 0) check.Result = CDatabaseCheck::QueryRefused;
+                } catch (const ADODB::CCallException& e) {
+                    const bool unread = e.Error() == ADODB::CE_Locked || e.Error() == ADODB::CE_TimedOut;
+                    check.Result = e.Error() == ADODB::CE_Cancelled ? CDatabaseCheck::Cancelled
+                                   : unread                         ? CDatabaseCheck::ConnectionFails
+                                                                    : CDatabaseCheck::QueryRefused;
+                    check.Error = e.GetText();
+                }
+            }
+            db->Close();
+        } catch (const ADODB::CCallException& e) {
+            // Once connected, the check has its answer; closing is no part of it.
+            if (!connected) {
+                check.Result = e.Error() == ADODB::CE_Cancelled ? CDatabaseCheck::Cancelled : CDatabaseCheck::ConnectionFails;
+                check.Error = e.GetText();
+            }
+        } catch (const CException& e) {
+            if (!connected) {
+                check.Result = CDatabaseCheck::ConnectionFails;
+                check.Error = e.GetText();
+            }
+        }
+    });
+    return check;
 }
 
 BEGIN_MESSAGE_MAP(CStaticTextGeneralPP, CTemplateObjectPP)
@@ -213,13 +256,6 @@ bool CStaticTextGeneralPP::ask(const CUnicodeString& question)
     return MessageBox(this, question, CUnicodeString(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
-bool CStaticTextGeneralPP::CheckQuery(const CUnicodeString& connection, const CUnicodeString& query) const
-{
-    IStaticTextElement* element = GetStaticText();
-    CConnectionScope scope(element, connection);
-    return element->CheckQueryString(query);
-}
-
 void CStaticTextGeneralPP::validateSource(CDataExchange* dx)
 {
     if (dx->GetStatus() != CDataExchange::Validate || IsReadOnly()) return;
@@ -238,12 +274,20 @@ void CStaticTextGeneralPP::validateSource(CDataExchange* dx)
             OnChooseDataSource();
             dx->Fail(CUnicodeString(), IDC_CONNECTION);
         }
-        CUnicodeString error;
-        if (!TestConnectionString(connection, error) &&
-            !ask(CMessage("MSG_SH_TEST_CONNECTION_FAILED").SubstParam(error)))
-            dx->Fail(CUnicodeString(), IDC_CONNECTION);
-        if (!CheckQuery(connection, GetDlgItemText(IDC_QUERY)) && !ask(CMessage("MSG_SH_INCORRECT_QUERY_STRING").UnicodeStr()))
-            dx->Fail(CUnicodeString(), IDC_QUERY);
+        // One connection serves both checks; a connection that fails leaves the query unchecked,
+        // and a cancelled check leaves the page as it is.
+        const CUnicodeString query = GetDlgItemText(IDC_QUERY);
+        const CDatabaseCheck check = CheckDatabase(connection, &query, GetTopLevelParent());
+        switch (check.Result) {
+        case CDatabaseCheck::Works: break;
+        case CDatabaseCheck::Cancelled: dx->Fail(CUnicodeString(), IDC_CONNECTION); break;
+        case CDatabaseCheck::ConnectionFails:
+            if (!ask(CMessage("MSG_SH_TEST_CONNECTION_FAILED").SubstParam(check.Error))) dx->Fail(CUnicodeString(), IDC_CONNECTION);
+            break;
+        case CDatabaseCheck::QueryRefused:
+            if (!ask(CMessage("MSG_SH_INCORRECT_QUERY_STRING").UnicodeStr())) dx->Fail(CUnicodeString(), IDC_QUERY);
+            break;
+        }
     } else if (IsDlgButtonChecked(IDC_SOURCE_FILE)) {
         if (IsApplying()) return;
         CUnicodeString path = GetDlgItemText(IDC_FILE_NAME).Trimmed();

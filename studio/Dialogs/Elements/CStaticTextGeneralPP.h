@@ -23,11 +23,6 @@ public:
     // Selects the whole text when it is still the default one.
     void OnTextSetFocus();
 
-    // Whether the query is one the element can run over the connection string. The element's
-    // own connection string is set only for the check and put back afterwards, and the layout
-    // is not marked modified by it.
-    bool CheckQuery(const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query) const;
-
     int SearchTextType = 0;
     TObj::CUnicodeString Text;
     TObj::CUnicodeString ConnectionString;
@@ -57,5 +52,21 @@ private:
     bool ask(const TObj::CUnicodeString& question);
 };
 
-// Opens a connection with the string to see that it works; false with the reason otherwise.
-bool TestConnectionString(const TObj::CUnicodeString& connection, TObj::CUnicodeString& error);
+// How a check of a connection string, and of a query over it, ended.
+struct CDatabaseCheck {
+    enum TResult { Works, ConnectionFails, QueryRefused, Cancelled };
+    TResult Result = ConnectionFails;
+    TObj::CUnicodeString Error; // why, for ConnectionFails and QueryRefused
+};
+
+// Connects with the string the way the element's query connects (for reading only, so that a
+// check neither creates nor changes a database and passes only what the query will pass) and,
+// with a query, has the data source compile it and say whether it gives rows, as the element's
+// query check does; nothing is run. What keeps the database from being read (a lock another
+// program holds, the time-out) fails the connection: nothing was learnt of the query.
+//
+// A database may keep the check waiting for its time-out, so it runs on a thread of its own:
+// the window's thread goes on answering, and once the check takes more than a moment it shows
+// the progress window over `owner` (held meanwhile with the main window), whose Cancel stops
+// the check within a fraction of a second.
+CDatabaseCheck CheckDatabase(const TObj::CUnicodeString& connection, const TObj::CUnicodeString* query, Ostra::CWindow* owner);

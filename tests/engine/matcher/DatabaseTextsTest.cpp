@@ -188,7 +188,9 @@ TEST_F(DatabaseTexts, AQueryWithoutEndStopsAtItsTimeOutAndWhenMatchingStops)
 }
 
 // A query that makes a value longer than one may be says so; one on a database another program
-// keeps locked ends at its time-out, and a match within a second of being asked to stop.
+// keeps locked ends at its time-out saying the database is locked (its connection once waited
+// out the time-out and the query then waited again), and a match within a second of being
+// asked to stop.
 TEST_F(DatabaseTexts, ALongValueOrALockedDatabaseEndsTheQueryWithItsReason)
 {
     using Clock = std::chrono::steady_clock;
@@ -203,7 +205,7 @@ TEST_F(DatabaseTexts, ALongValueOrALockedDatabaseEndsTheQueryWithItsReason)
     const CQueryTexts locked = ReadQueryTexts(m_connection, u"select word from words", {}, 1);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
     EXPECT_TRUE(locked.Texts.empty());
-    EXPECT_NE(TObj::CUnicodeString(locked.Error).Find(u"time-out"), -1) << TObj::CUnicodeString(locked.Error).ToUtf8();
+    EXPECT_EQ(TObj::CUnicodeString(locked.Error), TObj::CError("ERR_ADO_LOCKED").SubstParam(u"1")) << TObj::CUnicodeString(locked.Error).ToUtf8();
 
     m_text->SetDbQueryString(u"select word from words");
     CLog log;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ado/CCallException.h"
+#include "ado/DataSources.h"
 #include "ado/OdbcSupport.h"
 #include "ado/SqliteGuard.h"
 
@@ -69,6 +70,31 @@ inline CDriverReading ReadThroughDriver(const TObj::CUnicodeString& text)
     }
     ODBC_CALL(SQLFreeHandle)(SQL_HANDLE_DBC, dbc);
     return reading;
+}
+
+// Whether the string names, as we read it, a driver or a data source the configuration does not
+// list: the connection refuses it (CE_NotInstalled) before the driver manager sees it, so its
+// readings are not compared. The driver manager also aborts on some such names (":", an
+// assertion of the library loader it uses), and with a driver beside an unlisted data source it
+// loads nothing where we read the driver.
+inline bool NamesUnlistedSource(const TObj::CUnicodeString& text)
+{
+    using namespace ADODB;
+    try {
+        for (const Odbc::CStringItem& item : Odbc::ParseConnectionString(text)) {
+            if (item.key.EqualsNoCase(u"Driver")) {
+                static const std::vector<DriverInfo> drivers = InstalledDrivers();
+                if (std::none_of(drivers.begin(), drivers.end(), [&](const DriverInfo& d) { return d.Name.EqualsNoCase(item.value); }))
+                    return true;
+            } else if (item.key.EqualsNoCase(u"DSN")) {
+                static const std::vector<DataSourceInfo> sources = InstalledDataSources();
+                if (std::none_of(sources.begin(), sources.end(), [&](const DataSourceInfo& s) { return s.Name.EqualsNoCase(item.value); }))
+                    return true;
+            }
+        }
+    } catch (const CCallException&) {
+    }
+    return false;
 }
 
 inline std::string TrimmedSpaces(const std::string& text)

@@ -2,6 +2,8 @@
 // driver read them: what smuggles a key past the check is refused, a data source's entry is
 // checked too, no SQLite connection of the process loads a library, and queries end.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -418,14 +420,183 @@ TEST(ConnectionStringTest, NoStepAndNoLockHoldsAQueryPastItsTimeOutOrACancel)
         const char* What;
         CUnicodeString Sql;
         std::string Database;
-    } cases[] = {{"heavy steps", heavySteps, Database()}, {"locked database", u"select word from words", locked}};
+        TCallError AtTimeOut;
+    } cases[] = {{"heavy steps", heavySteps, Database(), CE_TimedOut}, {"locked database", u"select word from words", locked, CE_Locked}};
     for (const auto& c : cases) {
         const CQueryEnd timedOut = RunQuery(c.Sql, 1, {}, c.Database);
-        EXPECT_EQ(timedOut.Error, std::optional(CE_TimedOut)) << c.What << ": " << timedOut.Text.ToUtf8();
+        EXPECT_EQ(timedOut.Error, std::optional(c.AtTimeOut)) << c.What << ": " << timedOut.Text.ToUtf8();
         EXPECT_LT(timedOut.Took, std::chrono::seconds(3)) << c.What;
         const CQueryEnd cancelled = RunQuery(c.Sql, 30, std::chrono::milliseconds(500), c.Database);
         EXPECT_EQ(cancelled.Error, std::optional(CE_Cancelled)) << c.What << ": " << cancelled.Text.ToUtf8();
         EXPECT_LT(cancelled.Took, std::chrono::milliseconds(1500)) << c.What;
+    }
+}
+
+// A database another program keeps locked is told of as locked once the wait for it is over,
+// whichever wait ended it: the login time-out (the driver connects all the same, having read
+// nothing), the connection's own longest wait (the string's Timeout), or a statement's time-out
+// on a connection made before the lock was taken.
+TEST(ConnectionStringTest, ALockedDatabaseIsToldOfAsLocked)
+{
+    const std::string locked = MadeDatabase("held.db", "create table words(word text); insert into words values ('Total')");
+    const CUnicodeString lockedString = u"Driver=SQLite3;Database=" + CUnicodeString::FromUtf8(locked) + u";";
+    CPtr<Connection> early = new Connection;
+    early->PutMode(adModeRead);
+    early->Open(lockedString);
+    const PraxelTest::CLockingProcess holder(locked);
+    ASSERT_TRUE(holder.Locked());
+    const struct {
+        const char* What;
+        CUnicodeString Extra;
+        long LoginTimeout;
+        long Seconds; // told in the message
+    } opens[] = {{"login time-out", u"", 1, 1}, {"the string's Timeout", u"Timeout=300;", 30, 1}};
+    for (const auto& c : opens) {
+        CPtr<Connection> reader = new Connection;
+        reader->PutMode(adModeRead);
+        reader->PutConnectionTimeout(c.LoginTimeout);
+        try {
+            reader->Open(lockedString + c.Extra);
+            ADD_FAILURE() << c.What << ": a locked database was connected to";
+        } catch (const CCallException& e) {
+            EXPECT_EQ(e.Error(), CE_Locked) << c.What << ": " << e.GetText().ToUtf8();
+            EXPECT_EQ(e.GetText(), TObj::CError("ERR_ADO_LOCKED").SubstParam(CUnicodeString::FromInt(c.Seconds))) << c.What;
+        }
+        EXPECT_EQ(reader->State(), adStateClosed) << c.What;
+    }
+    CPtr<Command> command = new Command;
+    command->PutActiveConnection(early);
+    command->CommandText = u"select word from words";
+    command->CommandTimeout = 1;
+    try {
+        command->Execute();
+        ADD_FAILURE() << "a locked database was read";
+    } catch (const CCallException& e) {
+        EXPECT_EQ(e.Error(), CE_Locked) << e.GetText().ToUtf8();
+    }
+}
+
+// Single steps no cancel reaches are not run on a connection for reading: a check of the whole
+// file (one step however large the file) and the compiling of a query text past its bound.
+TEST(ConnectionStringTest, StepsNoCancelReachesAreRefusedOnAReadingConnection)
+{
+    const struct {
+        CUnicodeString Sql;
+        std::optional<TCallError> Error;
+    } cases[] = {
+        {u"PRAGMA integrity_check", CE_Failed},
+        {u"pragma main.Quick_Check", CE_Failed},
+        {u"PRAGMA integrity_check(words)", CE_Failed},
+        {u"select * from pragma_integrity_check", CE_Failed},
+        {u"select quick_check from pragma_quick_check()", CE_Failed},
+        {u"PRAGMA user_version", std::nullopt},
+        // A comment fills the text up to and past the bound, in characters of one to three bytes.
+        {u"select 1 /*" + CUnicodeString(u'x', static_cast<int>(LongestQuery) - 13) + u"*/", std::nullopt},
+        {u"select 1 /*" + CUnicodeString(u'\u20AC', static_cast<int>(LongestQuery) - 13) + u"*/", std::nullopt},
+        {u"select 1 /*" + CUnicodeString(u'x', static_cast<int>(LongestQuery) - 12) + u"*/", CE_QueryTooLong},
+        {u"select 1 /*" + CUnicodeString(u'x', 15 * 1024 * 1024) + u"*/", CE_QueryTooLong},
+    };
+    for (const auto& c : cases) {
+        const CQueryEnd end = RunQuery(c.Sql, 30);
+        EXPECT_EQ(end.Error, c.Error) << c.Sql.Left(60).ToUtf8() << " (" << c.Sql.Length() << "): " << end.Text.ToUtf8();
+        if (c.Error == CE_QueryTooLong) EXPECT_NE(end.Text.Find(CUnicodeString::FromInt(LongestQuery)), -1) << end.Text.ToUtf8();
+    }
+}
+
+// The bound of a result counts what its rows take on the heap, small values included: a million
+// rows of one number each are refused, and what a result the bound lets through takes stays
+// within the bound.
+TEST(ConnectionStringTest, TheResultBoundCountsWhatTheRowsTake)
+{
+    const CQueryEnd many = RunQuery(u"with recursive r(n) as (select 1 union all select n + 1 from r limit 1000000) select n from r", 60);
+    EXPECT_EQ(many.Error, std::optional(CE_ResultTooLarge)) << many.Rows << " rows: " << many.Text.ToUtf8();
+    // Rows of a few small values each, as many as the bound lets through.
+    const CUnicodeString fewer = u"with recursive r(n) as (select 1 union all select n + 1 from r limit 120000) select n, n * 2, 'w' || n from r";
+    CPtr<Connection> reader = new Connection;
+    reader->PutMode(adModeRead);
+    reader->Open(Sqlite());
+    CPtr<Command> command = new Command;
+    command->PutActiveConnection(reader);
+    command->CommandText = fewer;
+    const size_t before = mallinfo2().uordblks;
+    CPtr<Recordset> rows = command->Execute();
+    const size_t held = mallinfo2().uordblks - before;
+    EXPECT_EQ(rows->RecordCount(), 120000);
+    EXPECT_LE(held, static_cast<size_t>(LargestResult)) << held / (1024 * 1024) << " MB held";
+    // Taken by the same count, more of such rows are refused.
+    command->CommandText = u"with recursive r(n) as (select 1 union all select n + 1 from r limit 400000) select n, n * 2, 'w' || n from r";
+    try {
+        command->Execute();
+        ADD_FAILURE() << "400000 rows of three values were read";
+    } catch (const CCallException& e) {
+        EXPECT_EQ(e.Error(), CE_ResultTooLarge) << e.GetText().ToUtf8();
+    }
+}
+
+// The fuzz harness compares only strings that reach the driver manager: one naming a driver or
+// a data source the configuration does not list is refused before it (the harness once
+// compared a listed driver beside an unlisted data source, and took the refusal for a crash).
+TEST(ConnectionStringTest, StringsRefusedAsNotInstalledAreNotCompared)
+{
+    const struct {
+        CUnicodeString Connection;
+        bool Listed;
+    } cases[] = {
+        {Sqlite() + u"DSN=Nowhere", false},
+        {u"DSN=Nowhere;" + Sqlite(), false},
+        {u"Driver={No Such};Database=x.db", false},
+        {u"DSN=Nowhere", false},
+        {Sqlite(), true},
+        {u"DSN=PraxelWords", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PraxelTest::NamesUnlistedSource(c.Connection), !c.Listed) << c.Connection.ToUtf8();
+        if (c.Listed) continue;
+        CPtr<Connection> reader = new Connection;
+        reader->PutMode(adModeRead);
+        try {
+            reader->Open(c.Connection);
+            ADD_FAILURE() << c.Connection.ToUtf8() << " opened";
+        } catch (const CCallException& e) {
+            EXPECT_EQ(e.Error(), CE_NotInstalled) << c.Connection.ToUtf8() << ": " << e.GetText().ToUtf8();
+        }
+    }
+}
+
+// The program and each engine module hold a data-access layer of their own, each with a guard
+// registered with the one SQLite of the process: a guard that did not connect a connection once
+// set its handlers and authorizer over those of the one that did, so that a reading connection
+// waited for a lock past its time-out and without its cancel, and took a pragma that lets it
+// write.
+TEST(ConnectionStringTest, AnotherGuardOfTheProcessLeavesAConnectionItsOwnBounds)
+{
+    SqliteGuard::Install();
+    void* second = dlopen(PRAXEL_SECOND_GUARD, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(second, nullptr) << dlerror();
+    const auto install = reinterpret_cast<void (*)()>(dlsym(second, "PraxelInstallSecondGuard"));
+    ASSERT_NE(install, nullptr);
+    install();
+
+    for (const char* sql : {"PRAGMA query_only = 0", "PRAGMA main.journal_mode = WAL", "PRAGMA integrity_check"}) {
+        const CQueryEnd end = RunQuery(CUnicodeString::FromUtf8(sql), 30);
+        EXPECT_EQ(end.Error, std::optional(CE_Failed)) << sql << ": " << end.Text.ToUtf8();
+    }
+    const std::string locked = MadeDatabase("held-twice.db", "create table words(word text); insert into words values ('Total')");
+    const PraxelTest::CLockingProcess holder(locked);
+    ASSERT_TRUE(holder.Locked());
+    const CUnicodeString string = u"Driver=SQLite3;Database=" + CUnicodeString::FromUtf8(locked) + u";Timeout=20000;";
+    for (const bool cancel : {false, true}) {
+        CPtr<Connection> reader = new Connection;
+        reader->PutMode(adModeRead);
+        reader->PutConnectionTimeout(cancel ? 30 : 1);
+        const Clock::time_point start = Clock::now();
+        if (cancel) reader->PutCancelCheck([start] { return Clock::now() - start > std::chrono::milliseconds(300); });
+        try {
+            reader->Open(string);
+            ADD_FAILURE() << "a locked database was connected to";
+        } catch (const CCallException& e) {
+            EXPECT_EQ(e.Error(), cancel ? CE_Cancelled : CE_Locked) << e.GetText().ToUtf8();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "DialogTestSupport.h"
+#include "RealInputSupport.h"
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Editors/CConnectionDialog.h"
@@ -16,7 +17,9 @@
 #include "Dialogs/Editors/CFuzzyEditor.h"
 #include "Dialogs/Elements/CStaticTextGeneralPP.h"
 #include "Dialogs/Elements/CTextChainGeneralPP.h"
+#include "Dialogs/Program/CProcessDialog.h"
 #include "Dialogs/Controls/CTextEditorDialog.h"
+#include "support/LockingProcess.h"
 #include "support/TestDatabases.h"
 #include <sqlite3.h>
 #include "MorvathStudio/ICollections.h"
@@ -46,6 +49,32 @@ namespace {
 enum : UINT { IDC_MAX_LINE_HEIGHT = 1592, IDC_MAX_LINE_COUNT = 1596, IDC_ALIGNMENT = 1578, IDC_ALLOW_INDENT = 1597,
     IDC_WHOLE_WORDS = 1469, IDC_MIN_LINE_HEIGHT = 1591, IDC_ALLOW_HANGING_LINE = 1598, IDC_MAX_ALIGNMENT_ERROR = 1599,
     IDC_MAX_INTERLINE_SPACE = 1532 };
+
+// The driver manager fixes the folder of its configuration at its first use in the process: one
+// configuration, with the SQLite driver, data sources and databases of its own, serves every test.
+const PraxelTest::COdbcConfiguration& OdbcConfiguration()
+{
+    static const CScratchFolder folder;
+    static const PraxelTest::COdbcConfiguration odbc(folder.Path());
+    return odbc;
+}
+
+// A SQLite database of words in `path`.
+void MakeWords(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "create table words(word text); insert into words values('TOTAL');", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// A message box wraps its text at spaces: texts are compared with line ends as spaces.
+std::string FlatText(const CUnicodeString& text)
+{
+    std::string plain = text.ToUtf8();
+    std::replace(plain.begin(), plain.end(), '\n', ' ');
+    return plain;
+}
 
 class TextElementPagesTest : public ProjectFrameFixture {
 protected:
@@ -102,6 +131,20 @@ protected:
         sheet = chain ? open(element) : nullptr;
         EXPECT_NE(sheet, nullptr);
         return sheet ? showPage<CLetterChainGeneralPP>(sheet) : nullptr;
+    }
+    // A new static text named `name`, its sheet open on the static text page.
+    CStaticTextGeneralPP* openNewStaticText(const char16_t* name, CPropertiesDialogWithErrors*& sheet, IStaticTextElement*& text,
+        CTemplateObjectPres** node = nullptr)
+    {
+        view->ExpandItem(layout());
+        CTemplateObjectPres* element = layout()->CreateChildElement(ET_StaticText, name, nullptr);
+        EXPECT_NE(element, nullptr);
+        if (node) *node = element;
+        text = element ? dynamic_cast<IStaticTextElement*>(element->GetObject()) : nullptr;
+        EXPECT_NE(text, nullptr);
+        sheet = text ? open(element) : nullptr;
+        EXPECT_NE(sheet, nullptr);
+        return sheet ? showPage<CStaticTextGeneralPP>(sheet) : nullptr;
     }
     void saveAndReopen()
     {
@@ -500,24 +543,16 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
 {
     // The driver manager lists the data sources and drivers of a configuration of the test's own;
     // made before the first database call of the process, which fixes where it looks.
-    PraxelTest::COdbcConfiguration odbc(m_folder.Path());
-    ASSERT_FALSE(odbc.DriverLibrary().empty()) << "the SQLite ODBC driver (libsqliteodbc) is not installed";
+    ASSERT_FALSE(OdbcConfiguration().DriverLibrary().empty()) << "the SQLite ODBC driver (libsqliteodbc) is not installed";
     // A SQLite data source holding the words to search for.
     const std::string database = m_folder / "words.db";
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "create table words(word text); insert into words values('TOTAL');", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    MakeWords(database);
     const CUnicodeString connection = CUnicodeString::FromUtf8(PraxelTest::SqliteConnectionString(database));
 
-    view->ExpandItem(layout());
-    CTemplateObjectPres* element = layout()->CreateChildElement(ET_StaticText, u"TotalWord", nullptr);
-    ASSERT_NE(element, nullptr);
-    auto* text = dynamic_cast<IStaticTextElement*>(element->GetObject());
-    ASSERT_NE(text, nullptr);
-    CPropertiesDialogWithErrors* sheet = open(element);
-    ASSERT_NE(sheet, nullptr);
-    auto* page = showPage<CStaticTextGeneralPP>(sheet);
+    CPropertiesDialogWithErrors* sheet = nullptr;
+    IStaticTextElement* text = nullptr;
+    CTemplateObjectPres* element = nullptr;
+    auto* page = openNewStaticText(u"TotalWord", sheet, text, &element);
     ASSERT_NE(page, nullptr);
 
     // Without spaces allowed, blanks and tabs are taken out of the typed text.
@@ -529,12 +564,15 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     text->GetText(stored);
     EXPECT_EQ(stored, CUnicodeString(u"TOTAL"));
 
-    // Checking a query sets the connection on the element only for the check and leaves the
-    // layout unmodified.
+    // A query is checked over the typed connection (compiled, not run) without touching the
+    // element, and leaves the layout unmodified.
     frame->GetProject()->Save();
     ASSERT_FALSE(frame->GetProject()->IsModified());
-    EXPECT_TRUE(page->CheckQuery(connection, u"select word from words"));
-    EXPECT_FALSE(page->CheckQuery(connection, u"delete from words"));
+    const CUnicodeString selecting = u"select word from words", deleting = u"delete from words", broken = u"select word from";
+    EXPECT_EQ(CheckDatabase(connection, &selecting, sheet).Result, CDatabaseCheck::Works);
+    EXPECT_EQ(CheckDatabase(connection, &deleting, sheet).Result, CDatabaseCheck::QueryRefused);
+    EXPECT_EQ(CheckDatabase(connection, &broken, sheet).Result, CDatabaseCheck::QueryRefused);
+    EXPECT_EQ(CheckDatabase(connection, nullptr, sheet).Result, CDatabaseCheck::Works);
     text->GetDbConnectionString(stored);
     EXPECT_TRUE(stored.IsEmpty());
     EXPECT_FALSE(frame->GetProject()->IsModified());
@@ -681,12 +719,7 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
         [] { EXPECT_FALSE(OstraTest::SaveScreenshot("page-static-text-password").empty()); });
     sheet->SetActivePage(0);
     OstraTest::ProcessEvents();
-    // The box wraps its text at spaces: compared with line ends as spaces.
-    const auto flat = [](const CUnicodeString& text) {
-        std::string plain = text.ToUtf8();
-        std::replace(plain.begin(), plain.end(), '\n', ' ');
-        return plain;
-    };
+    const auto flat = FlatText;
     const std::string warning = flat(TObj::CMessage("MSG_SH_CONNECTION_HOLDS_PASSWORD").UnicodeStr());
     EXPECT_EQ(flat(question), warning);
     EXPECT_EQ(question.Find(u"topsecret4711"), -1);
@@ -839,6 +872,107 @@ TEST_F(TextElementPagesTest, StaticTextPageCountsPartsAndSources)
     EXPECT_EQ(sheet->GetActiveIndex(), pageIndex);
     text->GetDbConnectionString(stored);
     EXPECT_TRUE(stored.IsEmpty());
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+}
+
+// The OK of a static text's sheet and the connection dialog's test, over a database another
+// program keeps locked, with the real mouse: each check waits beside the windows, in the progress
+// window, while the studio goes on answering; the progress window's Cancel ends the check and
+// leaves the sheet open without a question; left to its end, a check says the database is locked
+// (it once froze the studio for the whole wait and then blamed the query, or called it working).
+TEST_F(TextElementPagesTest, ALockedDatabaseIsWaitedForBesideTheWindowsAndToldOfAsLocked)
+{
+    ASSERT_FALSE(OdbcConfiguration().DriverLibrary().empty()) << "the SQLite ODBC driver (libsqliteodbc) is not installed";
+    const std::string database = m_folder / "held.db";
+    MakeWords(database);
+    const PraxelTest::CLockingProcess holder(database);
+    ASSERT_TRUE(holder.Locked());
+    // The driver's own longest wait for a lock (3 s here) ends each check before its time-out;
+    // the check to be cancelled would wait 20 s.
+    const CUnicodeString connection = CUnicodeString::FromUtf8(PraxelTest::SqliteConnectionString(database)) + u"Timeout=3000;";
+    const CUnicodeString longWait = CUnicodeString::FromUtf8(PraxelTest::SqliteConnectionString(database)) + u"Timeout=20000;";
+    const CUnicodeString locked = TObj::CError("ERR_ADO_LOCKED").SubstParam(u"3");
+
+    CPropertiesDialogWithErrors* sheet = nullptr;
+    IStaticTextElement* text = nullptr;
+    auto* page = openNewStaticText(u"HeldWord", sheet, text);
+    ASSERT_NE(page, nullptr);
+    const int pageIndex = sheet->GetActiveIndex();
+    OstraTest::ClickButton(page, IDC_SOURCE_QUERY);
+    page->SetDlgItemText(IDC_CONNECTION, longWait);
+    page->SetDlgItemText(IDC_QUERY, u"select word from words");
+    ASSERT_TRUE(OstraTest::WaitForWindowSize(sheet));
+    const auto middle = [](CWindow* window) { return window->GetWindowRect().CenterPoint(); };
+
+    // Once the progress window is up: whether the studio answered then, and (with `cancel`) its
+    // Cancel clicked; once it is gone, `then` runs (a question answered).
+    struct CWatched {
+        bool Shown = false, Answered = false;
+    };
+    const auto watchProgress = [&](CWatched& watched, bool cancel, std::function<void()> then = {}) {
+        OstraTest::RunUntil(
+            [&watched, cancel, middle, then] {
+                CProcessDialog* progress = FocusedDialog<CProcessDialog>();
+                if (!progress || !OstraTest::WaitForWindowSize(progress)) return false;
+                watched.Shown = true;
+                watched.Answered = AnswersWithin(1000);
+                if (cancel) ClickAt("the progress window's Cancel", middle(progress->GetDlgItem(IDCANCEL)));
+                else EXPECT_FALSE(OstraTest::SaveScreenshot("database-check-progress").empty());
+                if (then) OstraTest::RunUntil([then] { return FocusedDialog<CProcessDialog>() == nullptr && (then(), true); }, 20, 20000);
+                return true;
+            },
+            50, 20000);
+    };
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration took) { return std::chrono::duration<double>(took).count(); };
+
+    // OK, cancelled in the progress window: the sheet stays on the page, nothing asked or stored.
+    CWatched cancelled;
+    watchProgress(cancelled, true);
+    OstraTest::TakeMessages();
+    Clock::time_point start = Clock::now();
+    ClickAt("the sheet's OK", middle(sheet->GetDlgItem(IDOK)));
+    std::printf("The cancelled check of OK ended after %.1f s.\n", seconds(Clock::now() - start));
+    EXPECT_TRUE(cancelled.Shown) << "no progress window";
+    EXPECT_TRUE(cancelled.Answered) << "the studio did not answer while the check waited";
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    ASSERT_TRUE(CWindow::IsWindow(sheet->GetSafeHwnd()));
+    EXPECT_EQ(sheet->GetActiveIndex(), pageIndex);
+    CUnicodeString stored;
+    text->GetDbConnectionString(stored);
+    EXPECT_TRUE(stored.IsEmpty());
+
+    // OK left to its end: the connection fails because the database is locked; No stays.
+    page->SetDlgItemText(IDC_CONNECTION, connection);
+    CWatched waited;
+    CUnicodeString question;
+    watchProgress(waited, false, [&] { OstraTest::AnswerNextMessageBox(u"No", &question); });
+    start = Clock::now();
+    ClickAt("the sheet's OK", middle(sheet->GetDlgItem(IDOK)));
+    std::printf("The check of OK answered after %.1f s.\n", seconds(Clock::now() - start));
+    EXPECT_TRUE(waited.Shown && waited.Answered);
+    EXPECT_EQ(FlatText(question), FlatText(TObj::CMessage("MSG_SH_TEST_CONNECTION_FAILED").SubstParam(locked)));
+    ASSERT_TRUE(CWindow::IsWindow(sheet->GetSafeHwnd()));
+    EXPECT_EQ(sheet->GetActiveIndex(), pageIndex);
+
+    // The connection dialog's test says so too, beside the windows.
+    enum : UINT { IDC_TEST = 1813, IDC_RESULT = 1814 };
+    CUnicodeString result;
+    CWatched tested;
+    OstraTest::WhenDialogUp<CConnectionDialog>([&](CConnectionDialog* dialog) {
+        ASSERT_TRUE(OstraTest::WaitForWindowSize(dialog));
+        watchProgress(tested, false);
+        const Clock::time_point asked = Clock::now();
+        ClickAt("the connection dialog's Test", middle(dialog->GetDlgItem(IDC_TEST)));
+        std::printf("The connection test answered after %.1f s.\n", seconds(Clock::now() - asked));
+        result = dialog->GetDlgItemText(IDC_RESULT);
+        OstraTest::ClickButton(dialog, IDCANCEL);
+    });
+    OstraTest::ClickButton(page, IDC_CHOOSE_SOURCE);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(tested.Shown && tested.Answered);
+    EXPECT_EQ(result, TObj::CMessage("MSG_SH_CONNECTION_FAILS").SubstParam(locked));
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
 }
