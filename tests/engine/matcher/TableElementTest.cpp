@@ -641,3 +641,49 @@ TEST(TableElement, RowsAndCellsHoldTheirItemsLinesAndNothingAfterTheTable)
         }
     }
 }
+
+// The heading "Details" is found by a label element, whose word the footnote ("Bank details")
+// holds too: the table found under the heading has all its rows, and the log says nothing of
+// the footnote's line having none. Where that line is all there is, the log says so.
+TEST(TableElement, TheLogSpeaksOfTheHeaderTheTableWasFoundUnder)
+{
+    PageGen::CInvoiceOptions options;
+    options.Rows = 4;
+    options.NotesAfterTable = true;
+    options.DescriptionHeading = "Details";
+    PageGen::CScanSettings scan;
+    scan.Noise = 0.3;
+    scan.Skew = 0.4;
+    const PageGen::CSamplePage invoice = PageGen::MakeInvoicePages(scan, 1, options).front();
+    TObj::CPtr<FormLayout::IPageAnalyzer> analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    const CPageContent scanned =
+        ContentOf(analyzer->Analyze(*invoice.Image, invoice.Resolution, invoice.Resolution, FormLayout::CPageAnalysisRequest(), nullptr), 1);
+    CPageContent footnoteOnly = MatcherTest::EmptyPage();
+    MatcherTest::AddLine(footnoteOnly, 150, 3000, u"Please pay within 30 days. Bank details: Harbour Savings");
+    footnoteOnly.BuildLines();
+
+    for (const CPageContent* page : std::vector<const CPageContent*>{&scanned, &footnoteOnly}) {
+        const bool table = page == &scanned;
+        SCOPED_TRACE(table ? "the invoice" : "the footnote alone");
+        CTableLayout layout({u"Details", u"Amount"});
+        IElement* label = layout.Root->CreateSubElement(ET_StaticText, false, u"DetailsLabel", 0);
+        dynamic_cast<IStaticTextElement*>(label)->SetText(u"Details");
+        layout.Column(0)->SetHeaderByElement(true);
+        layout.Column(0)->SetHeaderElement(CElementReference(dynamic_cast<ITemplateObject*>(label)));
+        // The amounts are read where they are printed, under no heading of their own.
+        layout.Table->SetIsHeaderOptional(true);
+        layout.Column(1)->SetHeaderKeywords({});
+        layout.Column(1)->SetHasAbsoluteConstraints(true);
+        layout.Column(1)->SetLowerBound(1950);
+        layout.Column(1)->SetUpperBound(2330);
+        CReport report;
+        const std::vector<CMatchedBox> boxes = layout.Boxes(layout.Match({page}, report));
+        if (table) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(utf8(property(boxes[0], u"Rows")), "4");
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        EXPECT_EQ(report.Said("MSG_MTC_TABLE_NO_ROWS"), !table);
+    }
+}
