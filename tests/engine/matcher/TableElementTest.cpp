@@ -608,12 +608,14 @@ TEST(TableElement, RowsAndCellsHoldTheirItemsLinesAndNothingAfterTheTable)
         const char* What;
         bool Ruled, Details, Tax, Notes;
         double Skew;
+        int Resolution = 300;
     };
     const CCase cases[] = {
         {"details, ruled", true, true, false, false, 0.6},
         {"tax, ruled", true, false, true, false, -0.8},
         {"details, tax and notes", false, true, true, true, 1.1},
         {"notes", false, false, false, true, 0.3},
+        {"details, tax and notes, ruled, 200 dpi", true, true, true, true, -0.5, 200},
     };
     for (size_t k = 0; k < std::size(cases); k++) {
         const CCase& t = cases[k];
@@ -626,6 +628,7 @@ TEST(TableElement, RowsAndCellsHoldTheirItemsLinesAndNothingAfterTheTable)
         PageGen::CScanSettings scan;
         scan.Skew = t.Skew;
         scan.Noise = 0.3;
+        scan.Resolution = t.Resolution;
         scan.Seed = 40 + k;
         const PageGen::CSamplePage page = PageGen::MakeInvoicePages(scan, static_cast<int>(k), options).front();
         for (bool oneLine : {true, false}) {
