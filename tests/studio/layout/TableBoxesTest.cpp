@@ -410,6 +410,32 @@ public:
     MorvathStudio::ITableHeaderBox* GetHeaderBox() const override { return Header; }
 };
 
+namespace {
+
+// A table element's box `box` of two columns (100 to 300 and 300 to 500) whose body runs from
+// 200 to 500 under a header from 150 to 200.
+CPtr<CFakeTableElementBox> twoColumnTable(CFakeTable* element, const CRect& box)
+{
+    CPtr<CFakeTableElementBox> table(new CFakeTableElementBox({box}, element));
+    table->Body = new CFakeBody({100, 200, 500, 500}, element);
+    table->Body->Columns = {{CPtr<TObj::IObject>(element->Columns[0]), 100, 300}, {CPtr<TObj::IObject>(element->Columns[1]), 300, 500}};
+    table->Header = new CFakeHeader({{100, 150, 500, 200}}, element);
+    return table;
+}
+
+// The page's layer of elements, built with the one table.
+CTemplateObjectsLayout* showTable(CPageLayers& page, CFakeTableElementBox* table)
+{
+    CPtr<CFakeBoxes> boxes(new CFakeBoxes);
+    boxes->Boxes.Add(CPtr<CFakeBox>(table));
+    auto* layer = new CTemplateObjectsLayout(&page, 0x0000ff);
+    page.SetLayer(CPageLayers::LS_Elements, layer);
+    layer->Build(boxes);
+    return layer;
+}
+
+} // namespace
+
 TEST(MatchedTables, ATableShowsItsPartsAndEachStandsForTheTable)
 {
     CShellSettings settings;
@@ -418,18 +444,11 @@ TEST(MatchedTables, ATableShowsItsPartsAndEachStandsForTheTable)
     page.SetImageRect({0, 0, 1000, 1000});
     page.SetRect({0, 0, 1000, 1000});
     CPtr<CFakeTable> element(new CFakeTable(2, MorvathStudio::TOT_Element));
-    CPtr<CFakeTableElementBox> table(new CFakeTableElementBox({{100, 100, 500, 600}}, element));
-    table->Body = new CFakeBody({100, 200, 500, 500}, element);
-    table->Body->Columns = {{CPtr<TObj::IObject>(element->Columns[0]), 100, 300}, {CPtr<TObj::IObject>(element->Columns[1]), 300, 500}};
+    CPtr<CFakeTableElementBox> table = twoColumnTable(element, {100, 100, 500, 600});
     table->Body->Rows = {350};
-    table->Header = new CFakeHeader({{100, 150, 500, 200}}, element);
     table->Header->Parts->Boxes.Add(CPtr<CFakeBox>(new CFakeBox({{100, 150, 300, 200}}, element)));
     table->Footer = new CFakeTablePart({{100, 500, 500, 550}}, element);
-    CPtr<CFakeBoxes> boxes(new CFakeBoxes);
-    boxes->Boxes.Add(CPtr<CFakeBox>(table.Ptr()));
-    auto* layer = new CTemplateObjectsLayout(&page, 0x0000ff);
-    page.SetLayer(CPageLayers::LS_Elements, layer);
-    layer->Build(boxes);
+    CTemplateObjectsLayout* layer = showTable(page, table);
 
     // Body, cells column by column top to bottom, further part, header, header parts.
     std::vector<std::pair<int, CRect>> expected = {{BK_TemplateObjectTable, {100, 200, 500, 500}},
@@ -515,15 +534,7 @@ TEST(MatchedTables, ColumnCaptionsStandClearOfWhatIsPrintedOverTheTable)
         page.SetImageRect({0, 0, 1000, 1000});
         page.SetRect({0, 0, 1000, 1000});
         CPtr<CFakeTable> element(new CFakeTable(2, MorvathStudio::TOT_Element));
-        CPtr<CFakeTableElementBox> table(new CFakeTableElementBox({{100, 150, 500, 500}}, element));
-        table->Body = new CFakeBody({100, 200, 500, 500}, element);
-        table->Body->Columns = {{CPtr<TObj::IObject>(element->Columns[0]), 100, 300}, {CPtr<TObj::IObject>(element->Columns[1]), 300, 500}};
-        table->Header = new CFakeHeader({{100, 150, 500, 200}}, element);
-        CPtr<CFakeBoxes> boxes(new CFakeBoxes);
-        boxes->Boxes.Add(CPtr<CFakeBox>(table.Ptr()));
-        auto* layer = new CTemplateObjectsLayout(&page, 0x0000ff);
-        page.SetLayer(CPageLayers::LS_Elements, layer);
-        layer->Build(boxes);
+        CTemplateObjectsLayout* layer = showTable(page, twoColumnTable(element, {100, 150, 500, 500}));
         CTableGrid grid;
         auto* body = static_cast<CTemplateObjectTableBox*>(layer->GetAt(0));
         body->GetGrid(grid);
