@@ -133,6 +133,7 @@ CMatchResult CLayoutMatcher::TImpl::matchRoot(IElement* root, int index)
     result.Quality = set->Items[0]->ChainQuality;
     collectBoxes(set->Items[0], result.Boxes);
     collectBlocks(Layout->GetBlocks(), result.Boxes);
+    AlternativeTablesNotFound = tablesNotFound(result.Boxes);
     return result;
 }
 
@@ -163,6 +164,7 @@ CMatchResult CLayoutMatcher::MatchAlternative(int index)
 {
     m->Limits = m_limits;
     CMatchResult best;
+    std::vector<std::u16string> bestTablesNotFound;
     bool any = false;
     for (int i = 0; i < m->Layout->GetAlternativeCount(); i++) {
         if (index >= 0 && i != index)
@@ -174,11 +176,14 @@ CMatchResult CLayoutMatcher::MatchAlternative(int index)
         // Ties keep the earlier alternative.
         if (!any || r.Quality > best.Quality) {
             best = std::move(r);
+            bestTablesNotFound = std::move(m->AlternativeTablesNotFound);
             any = true;
         }
     }
     if (!any)
         TObj::GenerateCheck(TObj::CError("ERR_MTC_NO_ALTERNATIVE"));
+    for (const std::u16string& message : bestTablesNotFound)
+        m->report(message);
     return best;
 }
 
@@ -200,6 +205,8 @@ CMatchResult CLayoutMatcher::MatchElement(IElement* element)
     result.Result = set;
     result.Quality = set->Items[0]->ChainQuality;
     m->collectBoxes(set->Items[0], result.Boxes);
+    for (const std::u16string& message : m->tablesNotFound(result.Boxes))
+        m->report(message);
     return result;
 }
 

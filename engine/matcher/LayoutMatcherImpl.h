@@ -215,6 +215,24 @@ struct CLayoutMatcher::TImpl {
             Report->Message(text);
     }
 
+    // Why a table element found no table, as each place it was looked for told it. The search
+    // looks in many places the best path does not take (below another candidate of a label it
+    // lies under, under another candidate of a heading element), so this is reported only for
+    // tables the best path has not found.
+    std::map<const ITemplateObject*, std::vector<std::u16string>> TablesNotFound;
+    // What TablesNotFound says of the tables missing from `boxes`, the best path's; clears it.
+    std::vector<std::u16string> tablesNotFound(const std::vector<CMatchedBox>& boxes)
+    {
+        std::vector<std::u16string> said;
+        for (const auto& [table, messages] : TablesNotFound)
+            if (std::none_of(boxes.begin(), boxes.end(), [&](const CMatchedBox& b) { return b.Object.Ptr() == table; }))
+                said.insert(said.end(), messages.begin(), messages.end());
+        TablesNotFound.clear();
+        return said;
+    }
+    // Of the alternative matchRoot matched last.
+    std::vector<std::u16string> AlternativeTablesNotFound;
+
     CLogoSearch& logoSearch()
     {
         if (!Logos)

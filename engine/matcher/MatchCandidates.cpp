@@ -729,7 +729,7 @@ auto CLayoutMatcher::TImpl::tableCandidates(IElement* e, const std::map<int, std
         c.FooterBox = onPage(settings.FooterElement);
         context.push_back(std::move(c));
     }
-    std::vector<int> noRows;
+    std::vector<CHeaderWithoutRows> noRows;
     std::vector<TCandidate> found;
     for (CTableFind& t : FindTables(settings, Pages, pageAreas, context, &noRows)) {
         const CTablePageFind& first = t.Pages.front();
@@ -743,10 +743,16 @@ auto CLayoutMatcher::TImpl::tableCandidates(IElement* e, const std::map<int, std
         c.Table = std::make_shared<const CTableFind>(std::move(t));
         found.push_back(std::move(c));
     }
+    std::vector<std::u16string>& notFound = TablesNotFound[self];
+    auto tell = [&](std::u16string message) {
+        if (std::find(notFound.begin(), notFound.end(), message) == notFound.end())
+            notFound.push_back(std::move(message));
+    };
     if (found.empty() && !noRows.empty())
-        report(text("MSG_MTC_TABLE_NO_ROWS", nameOf(self)));
+        for (const CHeaderWithoutRows& alone : noRows)
+            tell(text("MSG_MTC_TABLE_NO_ROWS", nameOf(self), TObj::CUnicodeString::FromUtf8(std::to_string(alone.Page)).Str(), alone.Text));
     else if (found.empty() && std::any_of(pageAreas.begin(), pageAreas.end(), [](const auto& a) { return !a.empty(); }))
-        report(text("MSG_MTC_TABLE_NO_HEADING", nameOf(self)));
+        tell(text("MSG_MTC_TABLE_NO_HEADING", nameOf(self)));
     std::stable_sort(found.begin(), found.end(), betterCandidate);
     return found;
 }

@@ -73,7 +73,7 @@ void useEarlierInstance(const CTableFind& earlier, CTableSearchOptions& o)
 // The search of one page: the tables under the best `maxHeaders` header lines of each of the
 // page's area rectangles, best first.
 std::vector<CFoundTable> findOnPage(const CTableElementSettings& settings, const CPageContent& page, const std::vector<TObj::CRect>& areas,
-    const CTablePageContext& context, const CFoundTable* before, std::vector<int>* noRows, int maxHeaders)
+    const CTablePageContext& context, const CFoundTable* before, std::vector<CHeaderWithoutRows>* noRows, int maxHeaders)
 {
     CTableSearchOptions o = settings.Options;
     for (size_t c = 0; c < o.Columns.size() && c < context.HeaderBoxes.size(); c++)
@@ -106,8 +106,16 @@ std::vector<CFoundTable> findOnPage(const CTableElementSettings& settings, const
     std::vector<CFoundTable> found;
     for (const TObj::CRect& area : areas)
         for (CFoundTable& t : FindTables(page, o, area & page.Page, maxHeaders)) {
-            if (t.Result == CFoundTable::NoRows && noRows)
-                noRows->push_back(page.PageNumber);
+            if (t.Result == CFoundTable::NoRows && noRows) {
+                // The whole printed line says where it is better than the heading words alone.
+                CHeaderWithoutRows alone{page.PageNumber, {}};
+                for (const CTextLine& line : page.Lines)
+                    if (std::any_of(line.Words.begin(), line.Words.end(), [&](int w) { return t.Header.PtInRect(page.Words[w].Box.CenterPoint()); }))
+                        for (int w : line.Words)
+                            alone.Text += (alone.Text.empty() ? u"" : u" ") + page.Words[w].Text;
+                if (std::find(noRows->begin(), noRows->end(), alone) == noRows->end())
+                    noRows->push_back(std::move(alone));
+            }
             if (t.Result == CFoundTable::Found)
                 found.push_back(std::move(t));
         }
@@ -254,7 +262,8 @@ CTableElementSettings ReadTableSettings(const ITableElement* table, const std::f
 }
 
 std::vector<CTableFind> FindTables(const CTableElementSettings& settings, const std::vector<const CPageContent*>& pages,
-    const std::vector<std::vector<TObj::CRect>>& areas, const std::vector<CTablePageContext>& context, std::vector<int>* noRows)
+    const std::vector<std::vector<TObj::CRect>>& areas, const std::vector<CTablePageContext>& context,
+    std::vector<CHeaderWithoutRows>* noRows)
 {
     std::vector<CTableFind> finds;
     // Pages a table found earlier goes on over: they start no table of their own.

@@ -69,10 +69,18 @@ struct CTablePageContext {
     TObj::CRect FooterBox;                           // empty when not found here
 };
 
+// A header line found with no row below it: where, and what it reads.
+struct CHeaderWithoutRows {
+    int Page = 0;
+    std::u16string Text;
+    bool operator==(const CHeaderWithoutRows&) const = default;
+};
+
 // The tables in the document, best first. `areas[i]` is the search area on `pages[i]` (empty:
-// the table is not searched there). Pages whose header stood alone, without rows, go to `noRows`.
+// the table is not searched there). Header lines that stood alone, without rows, go to `noRows`.
 std::vector<CTableFind> FindTables(const CTableElementSettings& settings, const std::vector<const CPageContent*>& pages,
-    const std::vector<std::vector<TObj::CRect>>& areas, const std::vector<CTablePageContext>& context, std::vector<int>* noRows);
+    const std::vector<std::vector<TObj::CRect>>& areas, const std::vector<CTablePageContext>& context,
+    std::vector<CHeaderWithoutRows>* noRows);
 
 // The value of a page's table: one line per row, the cells parted by tabs; and the row count.
 std::vector<CBoxProperty> TableProperties(const CFoundTable& table);

@@ -261,6 +261,67 @@ void checkContent(CTableCell& cell, const CTableColumnSearch& column, const std:
         cell.Value = value.Value;
 }
 
+// The top and bottom of a line in the header's frame.
+std::pair<double, double> lineExtent(const std::vector<CUprightWord>& line)
+{
+    double top = std::numeric_limits<double>::infinity(), bottom = -top;
+    for (const CUprightWord& w : line) {
+        top = std::min(top, w.Y - w.Height / 2);
+        bottom = std::max(bottom, w.Y + w.Height / 2);
+    }
+    return {top, bottom};
+}
+
+using TRowLines = std::vector<const std::vector<CUprightWord>*>;
+
+// The last row ends where what follows the table begins: nothing but the next row ends it, so
+// the lines under it are its own only while they follow as closely as the lines of the other
+// rows follow each other (or, with no row of several lines to learn from, within a line's
+// height), and none lies below a ruling line that closes the table.
+void trimLastRow(std::vector<TRowLines>& rows, const CPageContent& page, const CFrame& frame)
+{
+    TRowLines& last = rows.back();
+    if (last.size() < 2)
+        return;
+    std::vector<double> rowGaps;   // the widest gap between the lines of each other row
+    for (size_t r = 0; r + 1 < rows.size(); r++) {
+        double widest = -1, bottom = lineExtent(*rows[r].front()).second;
+        for (size_t l = 1; l < rows[r].size(); l++) {
+            const auto [top, lineBottom] = lineExtent(*rows[r][l]);
+            widest = std::max(widest, top - bottom);
+            bottom = std::max(bottom, lineBottom);
+        }
+        if (widest >= 0)
+            rowGaps.push_back(widest);
+    }
+    const auto [firstTop, firstBottom] = lineExtent(*last.front());
+    const double lineHeight = firstBottom - firstTop;
+    double allowed = lineHeight;
+    if (!rowGaps.empty()) {
+        std::nth_element(rowGaps.begin(), rowGaps.begin() + rowGaps.size() / 2, rowGaps.end());
+        allowed = std::max(1.5 * rowGaps[rowGaps.size() / 2], 0.5 * lineHeight);
+    }
+    double bottom = firstBottom;
+    for (size_t l = 1; l < last.size(); l++) {
+        const auto [top, lineBottom] = lineExtent(*last[l]);
+        double left = std::numeric_limits<double>::infinity(), right = -left;
+        for (const CUprightWord& w : *last[l])
+            left = std::min(left, w.Left), right = std::max(right, w.Right);
+        const bool ruled = std::any_of(page.Separators.begin(), page.Separators.end(), [&](const CSeparatorLine& s) {
+            if (s.Direction != 1 || s.Box.Width() < 300)
+                return false;
+            const TObj::CPoint p = s.Box.CenterPoint();
+            const double y = frame.Y(p.x, p.y);
+            return y > bottom && y < top && frame.X(s.Box.left, p.y) < right && frame.X(s.Box.right, p.y) > left;
+        });
+        if (top - bottom > allowed || ruled) {
+            last.resize(l);
+            return;
+        }
+        bottom = std::max(bottom, lineBottom);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -527,32 +588,25 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
         bool anchor = true;
         for (int c : masters)
             anchor = anchor && has[c];
-        if (options.Rows == TRowMode::EachLine || (options.Rows == TRowMode::DetectionOnly && anchor)) {
+        if (options.Rows == TRowMode::EachLine) {
             rows.push_back({&line});
-        } else if (options.Rows == TRowMode::ByMasterColumn) {
-            if (options.MasterAtBottom) {
-                pending.back().push_back(&line);
-                if (anchor) {
-                    rows.push_back(pending.back());
-                    pending.back().clear();
-                }
-            } else if (anchor) {
-                rows.push_back({&line});
-            } else if (!rows.empty()) {
-                rows.back().push_back(&line);
+        } else if (options.Rows == TRowMode::ByMasterColumn && options.MasterAtBottom) {
+            pending.back().push_back(&line);
+            if (anchor) {
+                rows.push_back(pending.back());
+                pending.back().clear();
             }
+        } else if (anchor) {
+            rows.push_back({&line});
+        } else if (!rows.empty()) {
+            // A line without the detection columns' text (an item's second line, its code, its
+            // tax rate) is part of the row above, in its text as in its box.
+            rows.back().push_back(&line);
         }
     }
 
-    // The top and bottom of a line in the header's frame.
-    auto extentOf = [](const std::vector<CUprightWord>& line) {
-        double top = std::numeric_limits<double>::infinity(), bottom = -top;
-        for (const CUprightWord& w : line) {
-            top = std::min(top, w.Y - w.Height / 2);
-            bottom = std::max(bottom, w.Y + w.Height / 2);
-        }
-        return std::pair{top, bottom};
-    };
+    if (!rows.empty() && !(options.Rows == TRowMode::ByMasterColumn && options.MasterAtBottom))
+        trimLastRow(rows, page, frame);
     double rowsBottom = -inf;
     std::vector<std::pair<double, double>> extents;
     for (const auto& row : rows) {
@@ -576,19 +630,6 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
         rowsBottom = std::max(rowsBottom, bottom);
         table.Body = unite(table.Body, out.Box);
         table.Rows.push_back(std::move(out));
-    }
-    // Where each row is one line, the lines printed close under the last row (its item's second
-    // line) belong to its band, as those under every other row do.
-    if (options.Rows == TRowMode::DetectionOnly && !extents.empty()) {
-        double bottom = extents.back().second;
-        for (const auto& line : lines) {
-            const auto [lineTop, lineBottom] = extentOf(line);
-            if (lineTop <= bottom - 1 || lineTop - bottom > lineBottom - lineTop)
-                continue;
-            bottom = lineBottom;
-            for (const CUprightWord& w : line)
-                table.Body.bottom = std::max(table.Body.bottom, page.Words[w.Index].Box.bottom);
-        }
     }
     // Content checks: each column loses its penalty times the share of its cells that do not fit.
     for (int c : order) {
@@ -618,7 +659,7 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
     for (size_t r = 1; r < extents.size(); r++) {
         double above = extents[r - 1].second;
         for (const auto& line : lines) {
-            const auto [top, bottom] = extentOf(line);
+            const auto [top, bottom] = lineExtent(line);
             if (top < extents[r].first && bottom <= extents[r].first)
                 above = std::max(above, bottom);
         }

@@ -31,7 +31,8 @@ struct CTableColumnSearch {
 enum class TRowMode {
     EachLine,        // every line of the body is a row
     ByMasterColumn,  // a row starts (or, aligned to the bottom, ends) on a line with text in the master column
-    DetectionOnly,   // only lines with text in every detection column are rows
+    DetectionOnly,   // only lines with text in every detection column start rows; the lines
+                     // below join the row above whatever the alignment
 };
 
 struct CTableSearchOptions {

@@ -39,6 +39,20 @@ bool hasLetterOrDigit(const TObj::CUnicodeString& text)
     return false;
 }
 
+// A word that belongs to what a rectangle holds: one that says something, or a sign printed with
+// a value ("€" after an amount, "%" after a rate), which a speck read as a mark is not.
+bool isContentWord(const TObj::CUnicodeString& text)
+{
+    if (hasLetterOrDigit(text))
+        return true;
+    for (int i = 0; i < text.Length(); i++) {
+        const char16_t ch = text[i];
+        if (ch == u'$' || ch == u'%' || (ch >= 0xA2 && ch <= 0xA5) || (ch >= 0x20A0 && ch <= 0x20CF))
+            return true;
+    }
+    return false;
+}
+
 // How much of an object a frame must hold beside something it holds whole: borders drawn tight
 // cut off a little of what was meant, borders drawn wide cut through the neighbours.
 constexpr double WhollyFramedShare = 0.9;
@@ -235,7 +249,7 @@ TObj::CRect CTrainingPage::wordsBox(const TObj::CRect& rect) const
 {
     std::vector<TObj::CRect> words;
     for (const CPageWord& w : m_words)
-        if (hasLetterOrDigit(w.Text))
+        if (isContentWord(w.Text))
             words.push_back(w.Box);
     return Framed(words, onPage(rect));
 }
@@ -274,7 +288,7 @@ TObj::CRect CTrainingPage::Fit(const TObj::CRect& rect) const
 {
     std::vector<TObj::CRect> objects;
     for (const CPageWord& w : m_words)
-        if (hasLetterOrDigit(w.Text))
+        if (isContentWord(w.Text))
             objects.push_back(w.Box);
     for (const FormLayout::CAnalysisSeparator& s : m_analysis.Separators)
         objects.push_back(s.Box);

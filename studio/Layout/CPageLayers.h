@@ -3,6 +3,8 @@
 // count of its active boxes, and the searches over them (box collection, hit testing, the box
 // under the mouse, keyboard walking). The page presentation adds the engine page, rendering and
 // painting on top of it.
+#include <vector>
+
 #include "Layout/CLayoutPresentation.h"
 #include "Shared/PageCoordinates.h"
 #include "MorvathStudio/IHypothesis.h"
@@ -55,6 +57,9 @@ public:
     virtual int GetPageNumber() const { return -1; }
     // The page image, in image pixels from (0, 0).
     const TObj::CRect& GetImageRect() const { return m_imageRect; }
+    // The printed ink of each image row of `area` (image pixels), top to bottom: how many dark
+    // pixels the row has there. Empty when the page has no image to read it from.
+    virtual std::vector<int> GetInkRows(const TObj::CRect& area) const { (void)area; return {}; }
     void SetImageRect(const TObj::CRect& rect) { m_imageRect = rect; }
 
     void AttachView(IPageView* view);

@@ -59,6 +59,29 @@ void CPagePresentation::EnsureRendered(IPicturePieceTarget* target)
     m_renderer.EnsureRendered(target, Coordinates());
 }
 
+std::vector<int> CPagePresentation::GetInkRows(const CRect& area) const
+{
+    Image::IImageHolder* holder = m_page->GetImageHolder();
+    Image::IImage* image = !holder ? nullptr : holder->GetBlackWhiteImage() ? holder->GetBlackWhiteImage() : holder->GetSourceImage();
+    const TObj::CPtr<Image::CBitmap> bitmap = image ? image->GetBitmap() : nullptr;
+    if (!bitmap) return {};
+    const CRect r = area & CRect(0, 0, bitmap->Width(), bitmap->Height());
+    if (r.IsRectEmpty()) return {};
+    std::vector<int> rows(area.Height(), 0);
+    const int bpp = bitmap->BitsPerPixel();
+    for (int y = r.top; y < r.bottom; y++) {
+        const uint8_t* row = bitmap->Row(y);
+        int& ink = rows[y - area.top];
+        for (int x = r.left; x < r.right; x++) {
+            // A set bit is black; grey and colour are dark below the middle.
+            if (bpp == 1) ink += (row[x >> 3] & (0x80 >> (x & 7))) != 0;
+            else if (bpp == 8) ink += row[x] < 128;
+            else ink += row[3 * x] + row[3 * x + 1] + row[3 * x + 2] < 3 * 128;
+        }
+    }
+    return rows;
+}
+
 int CPagePresentation::GetPageNumber() const
 {
     MorvathStudio::IPageItem* item = m_page->GetPageItem();

@@ -22,6 +22,8 @@ public:
 
     MorvathStudio::IPage* GetPage() const { return m_page; }
     int GetPageNumber() const override;
+    // Read from the black-and-white image (the source image when there is none).
+    std::vector<int> GetInkRows(const TObj::CRect& area) const override;
     // The page rectangle extended by what the frame, the title and the document marks paint.
     TObj::CRect GetFrameRect() const;
     TObj::CRect GetTitleRect() const;

@@ -1,6 +1,7 @@
 #include "Layout/CTemplateObjectTableBoxes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Image/IRegion.h"
 #include "Layout/CHypothesesLayout.h"
@@ -47,6 +48,26 @@ CRect GetCaptionedBoundingRect(const CBoxPresentation& box, int captionTop)
     return r;
 }
 
+int ClearBandBottom(const std::vector<int>& inkAbove, int top, int height, int width)
+{
+    const int rows = static_cast<int>(inkAbove.size());
+    // A few dark pixels in a row are specks of the scan, not print.
+    const int speck = std::max(3, width / 400);
+    const int margin = std::max(2, height / 8);
+    const int band = height + 2 * margin;
+    if (height <= 0 || band > rows) return top;
+    // The band with the fewest printed rows, the lowest of equals: the lowest clear one when
+    // there is one. `end` is one past the band's last row in `inkAbove`.
+    int best = rows, bestPrinted = INT_MAX, printed = 0;
+    for (int r = rows - band; r < rows; r++) printed += inkAbove[r] > speck;
+    for (int end = rows;; end--) {
+        if (printed < bestPrinted) best = end, bestPrinted = printed;
+        if (end - band == 0 || bestPrinted == 0) break;
+        printed += (inkAbove[end - band - 1] > speck) - (inkAbove[end - 1] > speck);
+    }
+    return top - (rows - best) - margin;
+}
+
 // ---- Table body ----
 
 CTemplateObjectTableBox::CTemplateObjectTableBox(MorvathStudio::IBox* body, CLayoutPresentation* layer, TObj::COLORREF color, int headerTop)
@@ -56,7 +77,20 @@ CTemplateObjectTableBox::CTemplateObjectTableBox(MorvathStudio::IBox* body, CLay
 
 int CTemplateObjectTableBox::GetCaptionTop() const
 {
-    return std::min(m_headerTop, int(GetImageRegion().GetBoundingRect().top));
+    const CRect table = GetImageRegion().GetBoundingRect();
+    const int top = std::min(m_headerTop, int(table.top));
+    const CPageLayers* page = GetPage();
+    if (!page || table.IsRectEmpty()) return top;
+    // What is printed over the table, read once: a ruling line closing the table or a line of
+    // text set close above it would run through captions drawn just over the header.
+    const int reach = page->Coordinates().GetResolution();
+    if (!m_inkRead) {
+        m_inkAbove = page->GetInkRows(CRect(table.left, top - reach, table.right, top));
+        m_inkRead = true;
+    }
+    const double viewPerImage = page->Coordinates().GetRenderScale().ToDouble();
+    const int height = viewPerImage > 0 ? int(std::ceil(CBoxPresentation::GetTextLineHeight() / viewPerImage)) : 0;
+    return ClearBandBottom(m_inkAbove, top, height, table.Width());
 }
 
 void CTemplateObjectTableBox::GetGrid(CTableGrid& grid) const

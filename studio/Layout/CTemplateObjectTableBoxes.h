@@ -3,6 +3,7 @@
 // cells, header, header parts and further part, and a table block with its grid. The view draws
 // what these boxes compute; the boxes are read only. A part or cell stands for its table element.
 #include <climits>
+#include <vector>
 
 #include "Layout/CTemplateObjectBox.h"
 #include "Shared/PageCoordinates.h"
@@ -31,6 +32,12 @@ CTableCaption MakeColumnCaption(const CPageCoordinates& page, TObj::IObject* col
 // relation bands, grown by the caption band. `captionTop` (image pixels) is where the captions
 // stand when that is above the box (over a table's header); otherwise they stand over the box.
 TObj::CRect GetCaptionedBoundingRect(const CBoxPresentation& box, int captionTop = INT_MAX);
+// Where captions `height` rows tall stand over a table whose top is `top` (image pixels): the
+// bottom of the lowest band above it clear of print, a little apart from what is printed, as
+// `inkAbove` tells (the dark pixels of each row above `top` across the table's `width`, top to
+// bottom, the last just above it); where nothing is clear, the band that strikes the fewest
+// printed rows. Without room to look, `top`.
+int ClearBandBottom(const std::vector<int>& inkAbove, int top, int height, int width);
 
 // The body of a table element, with the search area; it shows its columns' captions.
 class CTemplateObjectTableBox : public CTemplateObjectBox {
@@ -38,13 +45,16 @@ public:
     // `headerTop`: the top of the table's header on the page (image pixels), INT_MAX without one.
     CTemplateObjectTableBox(MorvathStudio::IBox* body, CLayoutPresentation* layer, TObj::COLORREF color, int headerTop = INT_MAX);
     int GetKind() const override { return BK_TemplateObjectTable; }
-    TObj::CRect GetBoundingRect() const override { return GetCaptionedBoundingRect(*this, m_headerTop); }
+    TObj::CRect GetBoundingRect() const override { return GetCaptionedBoundingRect(*this, GetCaptionTop()); }
     virtual void GetGrid(CTableGrid& grid) const;
-    // Where the captions stand (image pixels): over the header, where they strike no heading.
+    // Where the captions stand (image pixels): over the header, where they strike no heading,
+    // and clear of what is printed above it (a ruling line, a line of text) at the view's scale.
     int GetCaptionTop() const;
 
 private:
     int m_headerTop;
+    mutable std::vector<int> m_inkAbove;   // read from the page the first time it is asked for
+    mutable bool m_inkRead = false;
 };
 
 // A table block of a matched layout: its columns' edges, the row separators inside each column

@@ -71,39 +71,66 @@ void rightAligned(CPageCanvas& page, int right, int baseline, const std::string&
 
 const int TableColumns[] = {150, 1250, 1550, 1950, 2330};
 
+// The second line of an item's title, by the item.
+const char* const ItemDetailLines[] = {
+    "for laser and inkjet printers, 80 g/m2", "medium point, refillable",  "with lids, 320 x 250 x 100 mm",
+    "yield about 7,500 pages",                "LED, warm white, 6 W",       "up to 100 sheets, with staples",
+    "C5, self-sealing",                       "assorted colours, bullet tip", "grey steel, lockable",
+    "76 x 76 mm, 100 sheets a pad",
+};
+
 // Items `from`..`to` (exclusive) of the invoice under a header row whose top is `top` (left
 // blank without `heading`); returns the table's bottom.
-int itemTable(CPageCanvas& page, int top, int from, int to, int variant, bool ruled, bool heading)
+int itemTable(CPageCanvas& page, int top, int from, int to, int variant, const CInvoiceOptions& options)
 {
     const int* columns = TableColumns;
-    const int row = 90;
-    const int bottom = top + row * (to - from + 1);
-    if (ruled) {
+    // The tax rate stands a little apart under the item's lines.
+    const int row = 90, extraLine = 50, taxLine = 65;
+    const int itemHeight = row + (options.ItemDetails ? 2 * extraLine : 0) + (options.ItemTax ? taxLine : 0);
+    const int bottom = top + row + itemHeight * (to - from);
+    if (options.Ruled) {
         page.Rule(columns[0], top, columns[4] - columns[0], false, 5);
         page.Rule(columns[0], top + row, columns[4] - columns[0], false, 4);
         page.Rule(columns[0], bottom, columns[4] - columns[0], false, 5);
         for (int c = 0; c < 5; c++)
             page.Rule(columns[c] - (c == 4 ? 4 : 0), top, bottom - top + 5, true, 4);
     }
-    const char* headers[] = {"Description", "Quantity", "Unit Price", "Amount"};
-    if (heading) {
+    const char* headers[] = {options.DescriptionHeading.c_str(), "Quantity", "Unit Price", "Amount"};
+    if (options.Heading) {
         page.Text(columns[0] + 30, top + 62, headers[0], Sans, 11, true);
         for (int c = 1; c < 4; c++)
             rightAligned(page, columns[c + 1] - 30, top + 62, headers[c], Sans, 11, true, {});
     }
     for (int i = from; i < to; i++) {
-        const CItem& item = Items[(variant * 3 + i) % 10];
-        const int baseline = top + row * (i - from + 1) + 62;
+        const int index = (variant * 3 + i) % 10;
+        const CItem& item = Items[index];
+        int baseline = top + row + itemHeight * (i - from) + 62;
         const long amount = static_cast<long>(item.Quantity) * item.PriceCents;
         page.Text(columns[0] + 30, baseline, item.Description, Serif, 11, false, "ItemDescription");
         rightAligned(page, columns[2] - 30, baseline, std::to_string(item.Quantity), Serif, 11, false, "ItemQuantity");
         rightAligned(page, columns[3] - 30, baseline, money(item.PriceCents), Serif, 11, false, "ItemPrice");
         rightAligned(page, columns[4] - 30, baseline, money(amount), Serif, 11, false, "ItemAmount");
+        if (options.ItemDetails) {
+            page.Text(columns[0] + 30, baseline += extraLine, ItemDetailLines[index], Serif, 11, false, "ItemDetail");
+            page.Text(columns[0] + 30, baseline += extraLine, numbered("Item no. 40-", 3107 + 211 * index), Serif, 9, false, "ItemCode");
+        }
+        if (options.ItemTax)
+            page.Text(columns[0] + 30, baseline += taxLine, "VAT 20 %", Serif, 9, false, "ItemTax");
     }
     return bottom;
 }
 
-void footer(CPageCanvas& page);
+// A subtotal, a section heading and a note under the table, apart from it; returns their bottom.
+int notesAfterTable(CPageCanvas& page, int top, long subtotal)
+{
+    page.Text(TableColumns[0] + 30, top + 90, "Subtotal " + money(subtotal), Sans, 11, false, "AfterTable");
+    page.Text(TableColumns[0] + 30, top + 200, "Delivery", Sans, 12, true, "AfterTable");
+    page.Text(TableColumns[0] + 30, top + 260, "Goods are delivered free to the address above within ten days.", Serif, 10, false,
+        "AfterTable");
+    return top + 300;
+}
+
+void footer(CPageCanvas& page, bool details = false);
 
 void invoice(CPageCanvas& page, std::unique_ptr<CPageCanvas>& next, const CScanSettings& scan, int variant,
     const CInvoiceOptions& options)
@@ -143,7 +170,7 @@ void invoice(CPageCanvas& page, std::unique_ptr<CPageCanvas>& next, const CScanS
     const int count = options.Rows > 0 ? options.Rows : 5 + variant % 3;
     const int fitsWithTotals = 12, fitsOnFirst = 21;
     const int first = count <= fitsWithTotals ? count : std::min(count, fitsOnFirst);
-    int bottom = itemTable(page, at.Table, 0, first, variant, options.Ruled, options.Heading);
+    int bottom = itemTable(page, at.Table, 0, first, variant, options);
     if (first < count) {
         page.Text(150, 3110, "Continued on the next page", Sans, 10, false);
         footer(page);
@@ -153,7 +180,7 @@ void invoice(CPageCanvas& page, std::unique_ptr<CPageCanvas>& next, const CScanS
         next->Text(150, 240, data.Company, Sans, 12, true);
         next->Text(1500, 240, "Invoice No:", Sans, 11, true);
         next->Text(1900, 240, number, Sans, 11, false);
-        bottom = itemTable(*next, 400, first, count, variant, options.Ruled, options.Heading);
+        bottom = itemTable(*next, 400, first, count, variant, options);
     }
     CPageCanvas& last = next ? *next : page;
     long total = 0;
@@ -161,6 +188,8 @@ void invoice(CPageCanvas& page, std::unique_ptr<CPageCanvas>& next, const CScanS
         const CItem& item = Items[(variant * 3 + i) % 10];
         total += static_cast<long>(item.Quantity) * item.PriceCents;
     }
+    if (options.NotesAfterTable)
+        bottom = notesAfterTable(last, bottom, total);
     const int totals = bottom + 110;
     last.Text(1550, totals, "Total due:", Sans, 12, true);
     rightAligned(last, TableColumns[4] - 30, totals, money(total), Sans, 12, true, "Total");
@@ -175,14 +204,16 @@ void invoice(CPageCanvas& page, std::unique_ptr<CPageCanvas>& next, const CScanS
     last.LinearBarcode(1000, codes, "EAN-13", numbered("40", 1234567890 + variant), 5, 180);
     last.QrCode(1950, codes - 50, "Invoice " + number + " total " + money(total), 10);
 
-    footer(last);
+    footer(last, options.NotesAfterTable);
 }
 
-void footer(CPageCanvas& page)
+void footer(CPageCanvas& page, bool details)
 {
     page.DashedRule(150, 3200, 2180, false, 3, 24, 12);
-    page.Text(150, 3290, "Please pay within 30 days. Bank: Harbour Savings, account 0532013000, sort code 37-04-00.", Serif, 9,
-        false, "Footer");
+    page.Text(150, 3290,
+        details ? "Please pay within 30 days. Bank details: Harbour Savings, account 0532013000, sort code 37-04-00."
+                : "Please pay within 30 days. Bank: Harbour Savings, account 0532013000, sort code 37-04-00.",
+        Serif, 9, false, "Footer");
 }
 
 const char* const LetterParagraphs[] = {

@@ -35,10 +35,20 @@ struct CInvoiceOptions {
     std::string Title = "INVOICE";
     // Left edge of the title band, dots (a long company name runs up to about 1650).
     int TitleLeft = 1650;
+    // Under each item's first line: a second line of its title and its product code.
+    bool ItemDetails = false;
+    // Under each item, last: its tax rate in smaller print ("VAT 20 %").
+    bool ItemTax = false;
+    // Between the items and the total: a subtotal line, then a section heading with a note under
+    // it, printed apart from the table; and the word "details" in the footnote.
+    bool NotesAfterTable = false;
+    // The heading of the description column.
+    std::string DescriptionHeading = "Description";
 };
 
 // An invoice of one or two pages; its items carry the fields "ItemDescription", "ItemQuantity",
-// "ItemPrice" and "ItemAmount" in the truth, one baseline per row.
+// "ItemPrice" and "ItemAmount" in the truth, one baseline per row (an item's further lines:
+// "ItemDetail", "ItemCode" and "ItemTax"; what stands under the table: "AfterTable").
 std::vector<CSamplePage> MakeInvoicePages(const CScanSettings& scan, int variant, const CInvoiceOptions& options);
 
 // A letter whose rule under the letterhead lies at `ruleTop` dots (0: no rule there) and with a

@@ -494,3 +494,199 @@ TEST(TableElement, LaterInstancesOfARepeatedSectionReadTheirRowsInTheFirstOnesCo
             EXPECT_EQ(boxes[i].Table->Header.IsRectEmpty(), !(t.Weak && i == 1));
     }
 }
+
+namespace {
+
+// An invoice's items as printed: per item, the words of each column (its description column
+// with every further line of the item), and the words under the table.
+struct CPrintedItems {
+    std::vector<std::vector<std::vector<const PageGen::CTruthItem*>>> Items;   // item, column, words
+    std::vector<const PageGen::CTruthItem*> After;
+};
+
+CPrintedItems printedItems(const PageGen::CSamplePage& page)
+{
+    CPrintedItems printed;
+    std::string last;
+    for (const PageGen::CTruthItem& item : page.Truth) {
+        if (item.Kind != PageGen::TItemKind::Word)
+            continue;
+        if (item.Field == "AfterTable") {
+            printed.After.push_back(&item);
+            continue;
+        }
+        int column = -1;
+        for (int c = 0; c < 4; c++)
+            if (item.Field == ItemFields[c])
+                column = c;
+        if (item.Field == "ItemDetail" || item.Field == "ItemCode" || item.Field == "ItemTax")
+            column = 0;
+        if (column < 0)
+            continue;
+        if (item.Field == "ItemDescription" && last != "ItemDescription")
+            printed.Items.emplace_back(4);
+        printed.Items.back()[column].push_back(&item);
+        last = item.Field;
+    }
+    return printed;
+}
+
+struct CTableFigures {
+    int Rows = 0, RowsRight = 0;     // rows read; rows whose band holds their item's words and no word after the table
+    int Cells = 0, CellsRight = 0;   // cells printed; cells read as printed
+    bool Found = false;
+};
+
+// Matches an invoice and counts what its table read right against what was printed.
+CTableFigures readInvoiceTable(const CTableLayout& layout, const PageGen::CSamplePage& page, CReport& report)
+{
+    TObj::CPtr<FormLayout::IPageAnalyzer> analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    const CPageContent content =
+        ContentOf(analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, FormLayout::CPageAnalysisRequest(), nullptr), 1);
+    const CMatchResult result = layout.Match({&content}, report);
+    CTableFigures figures;
+    const CPrintedItems printed = printedItems(page);
+    for (const auto& item : printed.Items)
+        for (const auto& words : item)
+            figures.Cells += !words.empty();
+    const std::vector<CMatchedBox> boxes = layout.Boxes(result);
+    if (boxes.size() != 1 || !boxes[0].Table)
+        return figures;
+    figures.Found = true;
+    const CTableBoxLayout& table = *boxes[0].Table;
+    const double scale = page.Resolution / 300.0;
+    auto at = [&](const PageGen::CTruthItem* w) {
+        return TObj::CPoint(static_cast<int>(w->Box.CenterPoint().x * scale), static_cast<int>(w->Box.CenterPoint().y * scale));
+    };
+    figures.Rows = static_cast<int>(table.RowSeparators.size()) + 1;
+    for (int r = 0; r < figures.Rows && r < static_cast<int>(printed.Items.size()); r++) {
+        const int top = r == 0 ? table.Body.top : table.RowSeparators[r - 1];
+        const int bottom = r + 1 == figures.Rows ? table.Body.bottom : table.RowSeparators[r];
+        auto inBand = [&](const PageGen::CTruthItem* w) { return at(w).y >= top && at(w).y < bottom; };
+        bool right = true;
+        for (const auto& words : printed.Items[r])
+            right = right && std::all_of(words.begin(), words.end(), inBand);
+        right = right && std::none_of(printed.After.begin(), printed.After.end(), inBand);
+        figures.RowsRight += right;
+    }
+    // The cells' texts: one line per row, the cells parted by tabs.
+    std::vector<std::vector<std::string>> cells;
+    std::string text = utf8(property(boxes[0], u"Text")) + "\n";
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = text.substr(start, end - start) + "\t";
+        cells.emplace_back();
+        for (size_t s = 0, e; (e = line.find('\t', s)) != std::string::npos; s = e + 1)
+            cells.back().push_back(line.substr(s, e - s));
+    }
+    for (size_t r = 0; r < printed.Items.size() && r < cells.size(); r++)
+        for (size_t c = 0; c < 4 && c < cells[r].size(); c++) {
+            std::string expected;
+            for (const PageGen::CTruthItem* w : printed.Items[r][c])
+                expected += (expected.empty() ? "" : " ") + w->Text;
+            if (expected.empty())
+                continue;
+            // Recognition may misread a letter or see a speck; a line left out or taken in is more.
+            const std::u16string read = TObj::CUnicodeString::FromUtf8(cells[r][c]).Str();
+            const std::u16string printedText = TObj::CUnicodeString::FromUtf8(expected).Str();
+            const bool right = EditDistance(read, printedText) <= 2 + static_cast<double>(printedText.size()) / 20;
+            figures.CellsRight += right;
+            if (!right)
+                ADD_FAILURE() << "row " << r + 1 << " column " << c + 1 << ": read \"" << cells[r][c] << "\", printed \"" << expected << '"';
+        }
+    return figures;
+}
+
+} // namespace
+
+// Items of several lines (a second title line, a product code, a tax rate in smaller print),
+// then a subtotal, a section heading and a note: each row's band and cells hold the lines of
+// its item, the last one's too, and nothing printed after the table, whether each row is one
+// line of the detection column or gathers the lines under it.
+TEST(TableElement, RowsAndCellsHoldTheirItemsLinesAndNothingAfterTheTable)
+{
+    struct CCase {
+        const char* What;
+        bool Ruled, Details, Tax, Notes;
+        double Skew;
+        int Resolution = 300;
+    };
+    const CCase cases[] = {
+        {"details, ruled", true, true, false, false, 0.6},
+        {"tax, ruled", true, false, true, false, -0.8},
+        {"details, tax and notes", false, true, true, true, 1.1},
+        {"notes", false, false, false, true, 0.3},
+        {"details, tax and notes, ruled, 200 dpi", true, true, true, true, -0.5, 200},
+    };
+    for (size_t k = 0; k < std::size(cases); k++) {
+        const CCase& t = cases[k];
+        PageGen::CInvoiceOptions options;
+        options.Rows = 4;
+        options.Ruled = t.Ruled;
+        options.ItemDetails = t.Details;
+        options.ItemTax = t.Tax;
+        options.NotesAfterTable = t.Notes;
+        PageGen::CScanSettings scan;
+        scan.Skew = t.Skew;
+        scan.Noise = 0.3;
+        scan.Resolution = t.Resolution;
+        scan.Seed = 40 + k;
+        const PageGen::CSamplePage page = PageGen::MakeInvoicePages(scan, static_cast<int>(k), options).front();
+        for (bool oneLine : {true, false}) {
+            SCOPED_TRACE(std::string(t.What) + (oneLine ? ", each row one line" : ", rows gathered"));
+            const CTableLayout layout;
+            layout.Table->SetRowCorrespondsLineByColumns(oneLine);
+            CReport report;
+            const CTableFigures f = readInvoiceTable(layout, page, report);
+            ASSERT_TRUE(f.Found);
+            EXPECT_EQ(f.Rows, 4);
+            EXPECT_EQ(f.RowsRight, 4);
+            EXPECT_EQ(f.CellsRight, f.Cells);
+        }
+    }
+}
+
+// The heading "Details" is found by a label element, whose word the footnote ("Bank details")
+// holds too: the table found under the heading has all its rows, and the log says nothing of
+// the footnote's line having none. Where that line is all there is, the log says so.
+TEST(TableElement, TheLogSpeaksOfTheHeaderTheTableWasFoundUnder)
+{
+    PageGen::CInvoiceOptions options;
+    options.Rows = 4;
+    options.NotesAfterTable = true;
+    options.DescriptionHeading = "Details";
+    PageGen::CScanSettings scan;
+    scan.Noise = 0.3;
+    scan.Skew = 0.4;
+    const PageGen::CSamplePage invoice = PageGen::MakeInvoicePages(scan, 1, options).front();
+    TObj::CPtr<FormLayout::IPageAnalyzer> analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    const CPageContent scanned =
+        ContentOf(analyzer->Analyze(*invoice.Image, invoice.Resolution, invoice.Resolution, FormLayout::CPageAnalysisRequest(), nullptr), 1);
+    CPageContent footnoteOnly = MatcherTest::EmptyPage();
+    MatcherTest::AddLine(footnoteOnly, 150, 3000, u"Please pay within 30 days. Bank details: Harbour Savings");
+    footnoteOnly.BuildLines();
+
+    for (const CPageContent* page : std::vector<const CPageContent*>{&scanned, &footnoteOnly}) {
+        const bool table = page == &scanned;
+        SCOPED_TRACE(table ? "the invoice" : "the footnote alone");
+        CTableLayout layout({u"Details", u"Amount"});
+        IElement* label = layout.Root->CreateSubElement(ET_StaticText, false, u"DetailsLabel", 0);
+        dynamic_cast<IStaticTextElement*>(label)->SetText(u"Details");
+        layout.Column(0)->SetHeaderByElement(true);
+        layout.Column(0)->SetHeaderElement(CElementReference(dynamic_cast<ITemplateObject*>(label)));
+        // The amounts are read where they are printed, under no heading of their own.
+        layout.Table->SetIsHeaderOptional(true);
+        layout.Column(1)->SetHeaderKeywords({});
+        layout.Column(1)->SetHasAbsoluteConstraints(true);
+        layout.Column(1)->SetLowerBound(1950);
+        layout.Column(1)->SetUpperBound(2330);
+        CReport report;
+        const std::vector<CMatchedBox> boxes = layout.Boxes(layout.Match({page}, report));
+        if (table) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(utf8(property(boxes[0], u"Rows")), "4");
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        EXPECT_EQ(report.Said("MSG_MTC_TABLE_NO_ROWS"), !table);
+    }
+}

@@ -148,7 +148,8 @@ TEST(TableSearch, InvoiceRowsAndCellsMatchWhatWasPrinted)
 TEST(TableSearch, RowsSpanningLinesFollowTheMasterColumn)
 {
     // A description on two lines: the second line belongs to its row when the row starts at the
-    // master column's text, to the next one when rows end at it, and is its own row line by line.
+    // master column's text (or is that column's line), to the next one when rows end at it, and is
+    // its own row line by line.
     CPageContent page;
     page.Page = TObj::CRect(0, 0, 2480, 3508);
     auto word = [&](const char16_t* text, int left, int top) { addWord(page, text, left, top); };
@@ -163,7 +164,7 @@ TEST(TableSearch, RowsSpanningLinesFollowTheMasterColumn)
         {TRowMode::ByMasterColumn, false, {u"Apples green", u"Pears"}},
         {TRowMode::ByMasterColumn, true, {u"Apples", u"green Pears"}},
         {TRowMode::EachLine, false, {u"Apples", u"green", u"Pears"}},
-        {TRowMode::DetectionOnly, false, {u"Apples", u"Pears"}},
+        {TRowMode::DetectionOnly, false, {u"Apples green", u"Pears"}},
     };
     for (const CCase& t : cases) {
         o.Rows = t.Mode;
@@ -179,8 +180,8 @@ TEST(TableSearch, RowBandsHoldTheirOwnLinesAndNeverCutOne)
 {
     // Items each with a second line ("VAT 20%") at the same line pitch as the items, and a line
     // far below: where each row is one line of the detection column, the second line makes no row
-    // but stays in the band of its item, the last one's too; no band edge runs through a printed
-    // line, whatever the rows follow.
+    // but stays in the band and the text of its item, the last one's too; no band edge runs
+    // through a printed line, whatever the rows follow.
     CPageContent page;
     page.Page = TObj::CRect(0, 0, 2480, 3508);
     auto word = [&](const char16_t* text, int left, int top) { addWord(page, text, left, top); };
@@ -208,7 +209,7 @@ TEST(TableSearch, RowBandsHoldTheirOwnLinesAndNeverCutOne)
         EXPECT_GE(table.Body.bottom, 490);
         EXPECT_LT(table.Body.bottom, 800);
         for (size_t r = 0; r < 3; r++) {
-            EXPECT_EQ(utf8(table.Rows[r].Cells[0].Text), utf8(items[r]));
+            EXPECT_EQ(utf8(table.Rows[r].Cells[0].Text), utf8(items[r]) + " VAT 20%");
             // The item's own second line lies in its band, the item below it does not.
             const int vatTop = 250 + 100 * static_cast<int>(r);
             if (r > 0)

@@ -28,6 +28,8 @@ inline constexpr CPrintedValue PrintedValues[] = {
     {"Kundennummer", "30064443", MorvathStudio::ET_LetterChain, 0},
     {"Betrag:", "1.234,56 EUR", MorvathStudio::ET_Currency, 0},
     {"Total", "$ 1,250", MorvathStudio::ET_Currency, 0},
+    {"Gesamtbetrag:", "56,02 \u20AC", MorvathStudio::ET_Currency, 0},
+    {"Montant :", "\u20AC 56,02", MorvathStudio::ET_Currency, 0},
 };
 
 inline std::string PrintedValueField(size_t line) { return "Value" + std::to_string(line); }

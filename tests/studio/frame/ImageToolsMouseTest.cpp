@@ -607,6 +607,13 @@ TEST_F(ImageToolsMouseTest, TheMatchedTablesColumnCaptionsStandClearOfItsHeader)
         for (const CTableCaption& caption : table.Grid.Captions) {
             for (const CRect& part : parts)
                 EXPECT_TRUE((caption.Rect & part).IsRectEmpty()) << caption.Name.ToUtf8() << " overlaps a heading's box";
+            // Nothing printed runs through a caption: the ruling line over the header lies
+            // below it. A row of print has far more dark pixels than the specks of the scan.
+            const CRect onImage = page.LayoutRectToImage(page.ViewRectToLayout(caption.Rect));
+            const std::vector<int> ink = view->GetCurrentPage()->GetInkRows(onImage);
+            ASSERT_FALSE(ink.empty());
+            for (size_t y = 0; y < ink.size(); y++)
+                EXPECT_LT(ink[y], std::max(5, onImage.Width() / 50)) << caption.Name.ToUtf8() << " crosses print at image row " << onImage.top + int(y);
             // Painting the box repaints its captions.
             EXPECT_EQ(table.Bounds | caption.Rect, table.Bounds) << caption.Name.ToUtf8();
         }

@@ -410,6 +410,32 @@ public:
     MorvathStudio::ITableHeaderBox* GetHeaderBox() const override { return Header; }
 };
 
+namespace {
+
+// A table element's box `box` of two columns (100 to 300 and 300 to 500) whose body runs from
+// 200 to 500 under a header from 150 to 200.
+CPtr<CFakeTableElementBox> twoColumnTable(CFakeTable* element, const CRect& box)
+{
+    CPtr<CFakeTableElementBox> table(new CFakeTableElementBox({box}, element));
+    table->Body = new CFakeBody({100, 200, 500, 500}, element);
+    table->Body->Columns = {{CPtr<TObj::IObject>(element->Columns[0]), 100, 300}, {CPtr<TObj::IObject>(element->Columns[1]), 300, 500}};
+    table->Header = new CFakeHeader({{100, 150, 500, 200}}, element);
+    return table;
+}
+
+// The page's layer of elements, built with the one table.
+CTemplateObjectsLayout* showTable(CPageLayers& page, CFakeTableElementBox* table)
+{
+    CPtr<CFakeBoxes> boxes(new CFakeBoxes);
+    boxes->Boxes.Add(CPtr<CFakeBox>(table));
+    auto* layer = new CTemplateObjectsLayout(&page, 0x0000ff);
+    page.SetLayer(CPageLayers::LS_Elements, layer);
+    layer->Build(boxes);
+    return layer;
+}
+
+} // namespace
+
 TEST(MatchedTables, ATableShowsItsPartsAndEachStandsForTheTable)
 {
     CShellSettings settings;
@@ -418,18 +444,11 @@ TEST(MatchedTables, ATableShowsItsPartsAndEachStandsForTheTable)
     page.SetImageRect({0, 0, 1000, 1000});
     page.SetRect({0, 0, 1000, 1000});
     CPtr<CFakeTable> element(new CFakeTable(2, MorvathStudio::TOT_Element));
-    CPtr<CFakeTableElementBox> table(new CFakeTableElementBox({{100, 100, 500, 600}}, element));
-    table->Body = new CFakeBody({100, 200, 500, 500}, element);
-    table->Body->Columns = {{CPtr<TObj::IObject>(element->Columns[0]), 100, 300}, {CPtr<TObj::IObject>(element->Columns[1]), 300, 500}};
+    CPtr<CFakeTableElementBox> table = twoColumnTable(element, {100, 100, 500, 600});
     table->Body->Rows = {350};
-    table->Header = new CFakeHeader({{100, 150, 500, 200}}, element);
     table->Header->Parts->Boxes.Add(CPtr<CFakeBox>(new CFakeBox({{100, 150, 300, 200}}, element)));
     table->Footer = new CFakeTablePart({{100, 500, 500, 550}}, element);
-    CPtr<CFakeBoxes> boxes(new CFakeBoxes);
-    boxes->Boxes.Add(CPtr<CFakeBox>(table.Ptr()));
-    auto* layer = new CTemplateObjectsLayout(&page, 0x0000ff);
-    page.SetLayer(CPageLayers::LS_Elements, layer);
-    layer->Build(boxes);
+    CTemplateObjectsLayout* layer = showTable(page, table);
 
     // Body, cells column by column top to bottom, further part, header, header parts.
     std::vector<std::pair<int, CRect>> expected = {{BK_TemplateObjectTable, {100, 200, 500, 500}},
@@ -466,6 +485,71 @@ TEST(MatchedTables, ATableShowsItsPartsAndEachStandsForTheTable)
     // The bounding rectangle reaches over the captions.
     EXPECT_LE(layer->GetAt(0)->GetBoundingRect().top, 150 - CBoxPresentation::GetTextLineHeight());
     page.SetLayer(CPageLayers::LS_Elements, nullptr);
+    SetShellSettings(nullptr);
+}
+
+namespace {
+
+// A page whose image has print in some bands of rows across its whole width, and specks of a
+// couple of dark pixels in every other row.
+class CPrintedPage : public CPageLayers {
+public:
+    std::vector<std::pair<int, int>> Print;   // top and bottom (exclusive) of each band, image pixels
+    CPrintedPage() : CPageLayers(300) {}
+    std::vector<int> GetInkRows(const CRect& area) const override
+    {
+        std::vector<int> rows;
+        for (int y = area.top; y < area.bottom; y++) {
+            const bool printed = std::any_of(Print.begin(), Print.end(), [&](const auto& b) { return y >= b.first && y < b.second; });
+            rows.push_back(printed ? area.Width() : 2);
+        }
+        return rows;
+    }
+};
+
+} // namespace
+
+// Captions stand just over the header where nothing is printed there, else over what is
+// printed closest above it: a ruling line closing the table, a line of text set close over it.
+TEST(MatchedTables, ColumnCaptionsStandClearOfWhatIsPrintedOverTheTable)
+{
+    CShellSettings settings;
+    SetShellSettings(&settings);
+    const int line = CBoxPresentation::GetTextLineHeight();
+    const struct {
+        const char* What;
+        std::vector<std::pair<int, int>> Print;
+        int Highest;       // the highest the captions' bottom may stand
+        bool Room = true;  // a clear band is there
+    } cases[] = {
+        {"nothing printed", {}, 150 - line / 2},
+        {"a ruling line over the header", {{140, 144}}, 140 - line / 2},
+        {"a line of text close over the rule", {{105, 138}, {140, 144}}, 105 - line / 2},
+        {"print all the way up", {{-400, 150}}, 150 - line / 2, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.What);
+        CPrintedPage page;
+        page.Print = t.Print;
+        page.SetImageRect({0, 0, 1000, 1000});
+        page.SetRect({0, 0, 1000, 1000});
+        CPtr<CFakeTable> element(new CFakeTable(2, MorvathStudio::TOT_Element));
+        CTemplateObjectsLayout* layer = showTable(page, twoColumnTable(element, {100, 150, 500, 500}));
+        CTableGrid grid;
+        auto* body = static_cast<CTemplateObjectTableBox*>(layer->GetAt(0));
+        body->GetGrid(grid);
+        ASSERT_EQ(grid.Captions.Size(), 2);
+        for (const CTableCaption& caption : grid.Captions) {
+            EXPECT_LE(caption.Rect.bottom, 150);
+            EXPECT_GE(caption.Rect.bottom, t.Highest);
+            if (t.Room)
+                for (const auto& [top, bottom] : t.Print)
+                    EXPECT_TRUE(caption.Rect.bottom <= top || caption.Rect.top >= bottom) << "strikes the print at " << top;
+            // Painting the box repaints its captions.
+            EXPECT_EQ(body->GetBoundingRect() | caption.Rect, body->GetBoundingRect());
+        }
+        page.SetLayer(CPageLayers::LS_Elements, nullptr);
+    }
     SetShellSettings(nullptr);
 }
 
