@@ -275,8 +275,12 @@ LRESULT CImageTabView::OnCloseTabLater(WPARAM wParam, LPARAM)
     try {
         CMainFrame* mainFrame = GetMainFrame();
         if (window == &m_hypothesisView) {
-            // The batch closes its open page, which hides the hypotheses with it.
-            ShowHypothesisView(false);
+            // The batch closes its open page, which hides the hypotheses with it; an element
+            // test has nothing left to show.
+            CProject* project = GetCurrentProject();
+            if (project && project->GetBatch()) project->GetBatch()->ClosePage();
+            if (IsHypothesisViewShown()) ShowHypothesisView(false);
+            m_imageView.EndElementTest();
         } else if (window == &m_logView) {
             m_logView.Clear();
             if (mainFrame) mainFrame->ShowClassificationLogView(false);
