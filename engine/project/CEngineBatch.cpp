@@ -251,11 +251,10 @@ void CEngineBatch::CloseOpenPage()
 {
     if (!m_openPage)
         return;
-    // The page object goes, so its unsaved reference edits go into its page data first: the
-    // page opened again reads them there, and the project's save writes them.
+    // Its unsaved reference edits go into its page data, which the project's save writes. The
+    // page object stays with the batch: whoever shows it goes on editing it, and the page
+    // opened again is the same object, so no edit lands on a page the batch has let go of.
     m_openPage->Save();
-    m_openPage->ReleasePageData();
-    m_openedPages.erase(static_cast<CEnginePageItem*>(m_openPage->GetPageItem()));
     m_openPage.Release();
 }
 
