@@ -251,11 +251,10 @@ void CEngineBatch::CloseOpenPage()
 {
     if (!m_openPage)
         return;
-    // The page object goes, so its unsaved reference edits go into its page data first: the
-    // page opened again reads them there, and the project's save writes them.
+    // Its unsaved reference edits go into its page data, which the project's save writes. The
+    // page object stays with the batch: whoever shows it goes on editing it, and the page
+    // opened again is the same object, so no edit lands on a page the batch has let go of.
     m_openPage->Save();
-    m_openPage->ReleasePageData();
-    m_openedPages.erase(static_cast<CEnginePageItem*>(m_openPage->GetPageItem()));
     m_openPage.Release();
 }
 
@@ -1123,13 +1122,14 @@ void CEngineBatch::matchPages(const CPageItems& pages, ITemplate* layout, int al
                 return;
             }
             group.clear();
-            storeMatchResults(list, first, results);
+            storeMatchResults(list, first, results, element != nullptr);
         });
     if (!cancelled)
         step(list.Size(), list.Size());
 }
 
-void CEngineBatch::storeMatchResults(const CBatchPages::TPageList& list, int first, const std::vector<CMatchedPage>& results)
+void CEngineBatch::storeMatchResults(const CBatchPages::TPageList& list, int first, const std::vector<CMatchedPage>& results,
+    bool elementTest)
 {
     for (const CMatchedPage& result : results) {
         auto* item = static_cast<CEnginePageItem*>(list[first + (result.PageNumber - list[first]->Number)].Ptr());
@@ -1144,11 +1144,19 @@ void CEngineBatch::storeMatchResults(const CBatchPages::TPageList& list, int fir
             box.Extras.Table = b.Table;
             (b.Block ? blocks : elements).push_back(std::move(box));
         }
+        // An element test finds one element, not documents: the page stays in the document the
+        // last match put it in, and the pages after it keep their documents' numbers.
+        const unsigned documentFlags = item->Flags & PF_MatchedAll;
         dropPageData(item, PDK_MatchingResult | PDK_MatchingResultData);
-        item->SetFlag(PF_MatchedFirst, result.Document >= 0 && result.FirstOfDocument);
-        item->SetFlag(PF_MatchedNext, result.Document >= 0 && !result.FirstOfDocument);
-        item->SetFlag(PF_MatchedHeader, result.Document >= 0 && result.HeaderFound);
-        item->SetFlag(PF_MatchedFooter, result.Document >= 0 && result.FooterFound);
+        if (elementTest) {
+            item->SetFlag(PF_MatchedAll, false);
+            if (documentFlags != 0) item->SetFlag(documentFlags, true);
+        } else {
+            item->SetFlag(PF_MatchedFirst, result.Document >= 0 && result.FirstOfDocument);
+            item->SetFlag(PF_MatchedNext, result.Document >= 0 && !result.FirstOfDocument);
+            item->SetFlag(PF_MatchedHeader, result.Document >= 0 && result.HeaderFound);
+            item->SetFlag(PF_MatchedFooter, result.Document >= 0 && result.FooterFound);
+        }
         m_project->Content().Pages.InvalidateMatchedDocuments();
         SetPageData(item, PDK_MatchingResult, CPageLayout::Compose(blocks, elements));
         SetPageData(item, PDK_MatchingResultData, result.Hypotheses);

@@ -201,7 +201,7 @@ private:
     // together, a page of none goes alone. A cancel keeps what was matched before it.
     void matchPages(const CPageItems& pages, ITemplate* layout, int alternative, IElement* element);
     // Keeps the matcher's results of the document whose first page is list[first].
-    void storeMatchResults(const CBatchPages::TPageList& list, int first, const std::vector<CMatchedPage>& results);
+    void storeMatchResults(const CBatchPages::TPageList& list, int first, const std::vector<CMatchedPage>& results, bool elementTest);
     // Reads the image file at `path` (the check error of the image services when it cannot).
     static TObj::CPtr<Image::IImage> readImageFile(Image::IImageServices& services, const TObj::CUnicodeString& path,
         int pageNumber);

@@ -275,8 +275,13 @@ LRESULT CImageTabView::OnCloseTabLater(WPARAM wParam, LPARAM)
     try {
         CMainFrame* mainFrame = GetMainFrame();
         if (window == &m_hypothesisView) {
-            // The batch closes its open page, which hides the hypotheses with it.
-            ShowHypothesisView(false);
+            // An element test has nothing left to show; the test ends first, as the matched
+            // mode would show the page's hypotheses again. Then the batch closes its open page,
+            // which hides the hypotheses with it.
+            m_imageView.EndElementTest();
+            CProject* project = GetCurrentProject();
+            if (project && project->GetBatch()) project->GetBatch()->ClosePageResult();
+            if (IsHypothesisViewShown()) ShowHypothesisView(false);
         } else if (window == &m_logView) {
             m_logView.Clear();
             if (mainFrame) mainFrame->ShowClassificationLogView(false);

@@ -515,8 +515,9 @@ void CMainFrame::SetTrainingMode(bool on)
     // Training mode switches the panes of an open project; without them it cannot start.
     if (GetTreeTabView() == nullptr) TOBJ_INTERNAL_ERROR();
     GetTreeTabView()->SetTrainingMode(on);
-    // Only an image view in sight switches its mode; a hidden one keeps the mode it has.
-    CImageView* image = m_mainSplitter && m_mainSplitter->IsImageViewShown() ? GetImageView() : nullptr;
+    // A view whose tab is closed switches too: it comes back in the mode that holds then.
+    CImageView* image = GetImageView();
+    if (image && !image->GetSafeHwnd()) image = nullptr;
     if (image) {
         if (on) image->SetViewMode(4);
         else image->LeaveDraftMode();

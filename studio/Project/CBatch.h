@@ -260,6 +260,10 @@ public:
     void AfterMatching(const MorvathStudio::CPageItems& pages);
     // Closes the page open for display with its result (nothing while the image view is hidden).
     void ClosePage();
+    // ClosePage for the user who closed the hypotheses: the hypothesis shown in the properties
+    // pane goes too, and the page's result comes back with a match, View > Hypotheses or another
+    // page, not at the next idle turn.
+    void ClosePageResult();
     // The hypothesis view is shown while the open page has a result in the matched-layout or
     // element-test mode (the image view calls it when its mode changed).
     void UpdatePageViewState();
@@ -307,6 +311,10 @@ public:
     static MorvathStudio::CPageItems SortedByPageNumber(const MorvathStudio::CPageItems& pages);
 
 private:
+    // A hypothesis current in the properties pane stops being current with the result it
+    // belongs to.
+    void releaseCurrentHypothesis();
+
     TObj::CPtr<MorvathStudio::IBatch> m_batch;
     IBatchList* m_view = nullptr;
     std::vector<TObj::CPtr<CPageItem>> m_rows;

@@ -172,6 +172,27 @@ void CBatch::ClosePage()
     matchingViews->ShowHypothesisView(false);
 }
 
+void CBatch::ClosePageResult()
+{
+    if (matchingViews == nullptr || !matchingViews->IsImageViewShown()) return;
+    IPageItem* shown = GetOpenPageItem();
+    ClosePage();
+    releaseCurrentHypothesis();
+    m_resultPage = shown;
+}
+
+void CBatch::releaseCurrentHypothesis()
+{
+    CProject* project = GetCurrentProject();
+    auto* current = project ? dynamic_cast<CHypothesisPresentation*>(project->GetCurrentPresentation()) : nullptr;
+    if (current == nullptr) return;
+    project->ResetCurrentPresentation();
+    if (project->GetCurrentPresentation() == current) {
+        project->Reset();
+        RefreshPropertiesPane();
+    }
+}
+
 IPageItem* CBatch::GetOpenPageItem() const
 {
     if (m_currentPage) return m_currentPage->GetPageItem()->GetEnginePageItem();
@@ -218,14 +239,8 @@ void CBatch::FollowShownPage()
         return;
     const int mode = matchingViews->GetViewMode();
     IHypothesisSet* result = shown && (mode == 0 || mode == 3) ? GetOpenPageMatchingResult() : nullptr;
-    if (current) {
-        project->ResetCurrentPresentation();
-        // The hypothesis belongs to the result left behind: it stops being current too.
-        if (project->GetCurrentPresentation() == current) {
-            project->Reset();
-            RefreshPropertiesPane();
-        }
-    }
+    // The hypothesis belongs to the result left behind.
+    releaseCurrentHypothesis();
     matchingViews->SetMatchingResult(result);
     matchingViews->ShowHypothesisView(result != nullptr);
 }

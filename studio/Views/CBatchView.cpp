@@ -37,15 +37,6 @@ CBatchColumnsLayout& layoutOfKind(bool classifier)
     return classifier ? settings.ClassBatchColumns : settings.BatchColumns;
 }
 
-// The image view while it is in the image pane; a closed view is not filled behind the user's back.
-CImageView* shownImageView()
-{
-    IStudioShell* shell = GetStudioShell();
-    CImageView* view = shell ? shell->GetImageView() : nullptr;
-    IMatchingViews* views = GetMatchingViews();
-    return view && view->GetSafeHwnd() && views && views->IsImageViewShown() ? view : nullptr;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CBatchView, CListItemView)
@@ -418,7 +409,7 @@ void CBatchView::OpenPage(CPageItem* row)
     CWaitCursor wait;
     SelectItem(row);
     // A closed image view comes back with the batch's pages.
-    if (shownImageView() == nullptr) m_batch->OpenPageInImageView(row->GetEnginePageItem());
+    if (CImageView::GetShown() == nullptr) m_batch->OpenPageInImageView(row->GetEnginePageItem());
     else ShowSelectedPages(row);
 }
 
@@ -426,7 +417,7 @@ void CBatchView::ShowSelectedPages(CPageItem* current)
 {
     if (!m_batch) return;
     const std::vector<CPageItem*> rows = GetSelectedRows();
-    CImageView* view = shownImageView();
+    CImageView* view = CImageView::GetShown();
     if (rows.empty()) {
         if (view) view->Clear();
         m_batch->ForgetPageObjects();
@@ -518,7 +509,7 @@ void CBatchView::DocumentsChanged()
 {
     // Documents and marks show in every row's brackets and in the page titles.
     UpdateAllItems();
-    if (CImageView* view = shownImageView()) view->OnPageSelectionChanged();
+    if (CImageView* view = CImageView::GetShown()) view->OnPageSelectionChanged();
 }
 
-bool CBatchView::IsImageViewShown() const { return shownImageView() != nullptr; }
+bool CBatchView::IsImageViewShown() const { return CImageView::GetShown() != nullptr; }

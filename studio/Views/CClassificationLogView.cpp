@@ -318,7 +318,7 @@ void CClassificationLogView::goToLinePage(int page)
     IPageItem* item = batch ? batch->GetEngineBatch()->GetPageItem(page) : nullptr;
     if (item == nullptr) TOBJ_INTERNAL_ERROR();
     IStudioShell* shell = GetStudioShell();
-    if (CImageView* view = shell ? shell->GetImageView() : nullptr; view && view->GetSafeHwnd()) {
+    if (CImageView* view = CImageView::GetShown()) {
         view->GoToPage(page);
         return;
     }

@@ -131,6 +131,14 @@ void CImageView::OnDestroy()
 
 void CImageView::wakeUp(void* view) { static_cast<CImageView*>(view)->PostMessage(0); }
 
+CImageView* CImageView::GetShown()
+{
+    IStudioShell* shell = GetStudioShell();
+    CImageView* view = shell ? shell->GetImageView() : nullptr;
+    IMatchingViews* views = GetMatchingViews();
+    return view && view->GetSafeHwnd() && views && views->IsImageViewShown() ? view : nullptr;
+}
+
 void CImageView::SetPages(const CArray<CPtr<MorvathStudio::IPage>>& pages, MorvathStudio::IPage* show)
 {
     Clear();
@@ -146,6 +154,10 @@ void CImageView::SetPages(const CArray<CPtr<MorvathStudio::IPage>>& pages, Morva
         throw;
     }
     tellBatchCurrent();
+    // However the view comes back (its tab closed while training mode was switched), it shows
+    // the drafts exactly in training mode.
+    if (IsTrainingMode()) SetViewMode(4);
+    else LeaveDraftMode();
     updateCaption();
     ApplyFit(true);
     EnsureToolEnabled();

@@ -58,6 +58,9 @@ public:
     ~CImageView() override;
     bool Create(Ostra::CWindow* parent, const Ostra::CRect& rect, Ostra::UINT id);
 
+    // The shell's image view while its tab shows it; null otherwise (the window lives on while
+    // its tab is closed).
+    static CImageView* GetShown();
     // Shows a non-empty list of pages; `show` becomes current (the first page when it is not
     // in the list).
     void SetPages(const TObj::CArray<TObj::CPtr<MorvathStudio::IPage>>& pages, MorvathStudio::IPage* show);
@@ -281,8 +284,8 @@ private:
     CShownObjects m_shown{*this};
     CActiveBoxes m_activeBoxes{*this};
 
-    int m_viewMode = 1;
-    int m_previousViewMode = 1;
+    int m_viewMode = 0;
+    int m_previousViewMode = 0;
     // The create tool's sub-mode of the modes other than the draft mode, while that one is on.
     bool m_createElementModeOutsideDrafts = true;
     bool m_relationsShown = false;

@@ -46,8 +46,8 @@ IElement* staticText(ICompoundElement* root, const char16_t* name, const char16_
 }
 
 // "Bill to:" opens an invoice, "Total due" closes it; the items table lies between, below the
-// address.
-void buildLayout(ITemplate* layout)
+// address. Answers the header element.
+IElement* buildLayout(ITemplate* layout)
 {
     auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
     IElement* billTo = staticText(root, u"BillTo", u"Bill to:");
@@ -60,6 +60,7 @@ void buildLayout(ITemplate* layout)
     below.Part = RP_Whole;
     items->GetRelations()->InsertAt(0, below);
     staticText(root, u"TotalDue", u"Total due:")->SetFooterElement(true);
+    return billTo;
 }
 
 // The number of rows of the table on the page's matched layout, and whether the box is a table.
@@ -122,7 +123,7 @@ TEST(DocumentMatch, TwoInvoicesInOneFileAreFoundAsTwoDocuments)
     project->GetBatch()->AddFiles({folder.File("scan.tif")}, added, nullptr, nullptr);
     ASSERT_EQ(added.Size(), 3);
     project->GetBatch()->JoinIntoDocument(added, 0, 0);
-    buildLayout(project->GetTemplate());
+    IElement* billTo = buildLayout(project->GetTemplate());
     project->GetBatch()->Match(added, project->GetTemplate(), -1, nullptr);
 
     auto check = [&](IProject* p) {
@@ -152,6 +153,21 @@ TEST(DocumentMatch, TwoInvoicesInOneFileAreFoundAsTwoDocuments)
     check(project);
     TObj::CArray<TObj::CPtr<IError>> errors;
     project->Save();
+
+    // An element test finds one element, not documents: every page keeps the document the match
+    // put it in, the tested one too, so the documents after it keep their numbers. Not saved.
+    CPageItems tested;
+    tested.Add(TObj::CPtr<IPageItem>(project->GetBatch()->GetPageItem(1)));
+    project->GetBatch()->MatchElement(tested, project->GetTemplate(), billTo, nullptr);
+    const CPageDocument documents[] = {{1, 1, 2}, {1, 1, 2}, {2, 3, 3}};
+    for (int n = 1; n <= 3; n++) {
+        SCOPED_TRACE("page " + std::to_string(n) + " after the element test");
+        const CPageDocument d = project->GetBatch()->GetPageItem(n)->GetMatchedDocument();
+        EXPECT_EQ(d.Document, documents[n - 1].Document);
+        EXPECT_EQ(d.FirstPage, documents[n - 1].FirstPage);
+        EXPECT_EQ(d.LastPage, documents[n - 1].LastPage);
+    }
+    EXPECT_TRUE(project->GetBatch()->GetPageItem(1)->IsMatchedHeaderPage());
     project->Close(0);
     CPtr<IProject> again = TObj::CreateObject<IProject>(ON_Project);
     again->Open(path, errors);

@@ -15,13 +15,19 @@
 #include "Frame/CMainSplitter.h"
 #include "PageMouseSupport.h"
 #include "Project/CBatch.h"
+#include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/IElement.h"
+#include "Project/CHypothesisPresentation.h"
+#include "Project/CObjectTreePres.h"
 #include "Views/CBatchView.h"
+#include "Views/CClassificationLogView.h"
 #include "Views/CElementBrowserView.h"
 #include "Views/CHypothesisView.h"
 #include "XdotoolSupport.h"
 #include "Dialogs/Controls/CPropertiesView.h"
 #include "Views/CImageView.h"
 #include "ostra/CTabbedMdiHeader.h"
+#include "teppaobj/CMessage.h"
 
 using namespace Ostra;
 using namespace TObj;
@@ -61,9 +67,12 @@ protected:
         ASSERT_TRUE(runXdotool({"mousemove", str(close.x), str(close.y), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
         Settle();
     }
-    // The row's middle on the screen.
+    // The row's middle on the screen, the list scrolled to it first (training mode leaves the
+    // list room for a few rows).
     CPoint rowOnScreen(int row)
     {
+        list()->EnsureVisible(row, false);
+        Settle();
         CRect rect;
         list()->GetItemRect(row, &rect, LVIR_BOUNDS);
         CPoint at(60, rect.CenterPoint().y);
@@ -95,6 +104,35 @@ protected:
         for (size_t i = expected; i < shown.size(); i++) ADD_FAILURE() << shown[i].ToUtf8();
     }
 
+    // Every way a closed image view comes back, and the page it shows then.
+    struct CWayBack {
+        const char* Way;
+        std::function<void()> BringBack;
+        int Shown;
+    };
+    std::vector<CWayBack> waysBack()
+    {
+        return {
+            {"View > Image (Alt+3)", [&] { keys({"alt+3"}); }, 3},
+            {"a double-click on the row", [&] { clickRow(4, 2); }, 5},
+            {"Enter on the row", [&] { clickRow(2); keys({"Return"}); }, 3},
+            {"Go to Page (Ctrl+G)", [&] { clickRow(2); keys({"ctrl+g", "ctrl+a", "2", "Return"}); }, 2},
+            {"View > Image from the menu", [&] { OstraTest::ChooseMenuCommand(frame, ID_VIEW_IMAGE); }, 3},
+            // With no page open there is no page to go on from: the first comes.
+            {"Next Page (Ctrl+PageDown)", [&] { clickRow(2); keys({"ctrl+Next"}); }, 1},
+        };
+    }
+    // A click on the line of the classification log, as its window shows it now.
+    void clickLogLine(int line, int clicks = 1)
+    {
+        CClassificationLogView* log = frame->GetClassificationLogView();
+        CPoint at(40, line * log->GetLineHeight() + log->GetLineHeight() / 2 - log->GetScrollPosition().y);
+        log->ClientToScreen(&at);
+        ASSERT_TRUE(runXdotool({"mousemove", str(at.x), str(at.y), "sleep", "0.2", "click", "--repeat", str(clicks), "--delay", "80", "1",
+            "sleep", "0.3"}));
+        Settle();
+    }
+
     StudioProjects::CScratchFolder folder;
     CRecordedAnswers answers{IDYES};
 };
@@ -105,20 +143,7 @@ TEST_F(ClosedPanesTest, TheImageTabClosedClosesThePagesAndComesBackEveryWay)
 {
     CMessageHandlerSwitcher answering(&answers);
     OpenSampleCopy();
-    const struct {
-        const char* Way;
-        std::function<void()> BringBack;
-        int Shown; // the page shown afterwards
-    } ways[] = {
-        {"View > Image (Alt+3)", [&] { keys({"alt+3"}); }, 3},
-        {"a double-click on the row", [&] { clickRow(4, 2); }, 5},
-        {"Enter on the row", [&] { clickRow(2); keys({"Return"}); }, 3},
-        {"Go to Page (Ctrl+G)", [&] { clickRow(2); keys({"ctrl+g", "ctrl+a", "2", "Return"}); }, 2},
-        {"View > Image from the menu", [&] { OstraTest::ChooseMenuCommand(frame, ID_VIEW_IMAGE); }, 3},
-        // With no page open there is no page to go on from: the first comes.
-        {"Next Page (Ctrl+PageDown)", [&] { clickRow(2); keys({"ctrl+Next"}); }, 1},
-    };
-    for (const auto& way : ways) {
+    for (const CWayBack& way : waysBack()) {
         SCOPED_TRACE(way.Way);
         closeTabOf(frame->GetImageTabView(), frame->GetImageView());
         EXPECT_FALSE(imageShown());
@@ -248,4 +273,131 @@ TEST_F(ClosedPanesTest, TheDraftsModeIsOfferedOnlyInTrainingMode)
     keys({"ctrl+t"});
     EXPECT_EQ(frame->GetImageView()->GetViewMode(), 1);
     expectMessages(0);
+}
+
+// Training mode switched while the image tab is closed: the view comes back in the drafts in
+// training mode and in the mode used before training outside it, whichever way it comes back.
+TEST_F(ClosedPanesTest, TheImageViewComesBackInTheModeOfTrainingSwitchedWhileItWasClosed)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    OpenSampleCopy();
+    OstraTest::ChooseMenuCommand(frame, ID_VIEW_MODE_ETALON);
+    Settle();
+    ASSERT_EQ(frame->GetImageView()->GetViewMode(), 1);
+    for (const CWayBack& way : waysBack())
+        for (const bool training : {true, false}) {
+            SCOPED_TRACE(std::string(way.Way) + (training ? ", training entered while closed" : ", training left while closed"));
+            if (!training) {
+                clickRow(2);
+                keys({"ctrl+t"});
+                ASSERT_EQ(frame->GetImageView()->GetViewMode(), 4);
+            }
+            closeTabOf(frame->GetImageTabView(), frame->GetImageView());
+            ASSERT_FALSE(imageShown());
+            clickRow(2);
+            keys({"ctrl+t"});
+            ASSERT_EQ(frame->IsTrainingMode(), training);
+
+            way.BringBack();
+            expectMessages(0);
+            ASSERT_TRUE(imageShown());
+            EXPECT_EQ(shownPage(), way.Shown);
+            EXPECT_EQ(frame->GetImageView()->GetViewMode(), training ? 4 : 1);
+            // The caption names the mode the view is in.
+            const bool draftsCaption = frame->GetImageView()->GetWindowText().Find(CMessage("MSG_SH_DRAFT_LAYOUT").UnicodeStr()) >= 0;
+            EXPECT_EQ(draftsCaption, training) << frame->GetImageView()->GetWindowText().ToUtf8();
+            if (training) {
+                // Leaving training with the view in sight gives back the mode used before.
+                keys({"ctrl+t"});
+                EXPECT_EQ(frame->GetImageView()->GetViewMode(), 1);
+            }
+            expectMessages(0);
+        }
+}
+
+// Closing the Hypotheses tab during an element test closes the open page: the test ends, the
+// hypothesis leaves the properties pane, and the pane stays closed until asked for.
+TEST_F(ClosedPanesTest, ClosingTheHypothesesEndsTheElementTest)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    OpenSampleCopy();
+    clickRow(1);
+    keys({"F5"});
+    auto* layout = dynamic_cast<MorvathStudio::ITemplateObject*>(frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
+    ASSERT_NE(layout, nullptr);
+    MorvathStudio::ITemplateObject* element = nullptr;
+    for (int i = 0; element == nullptr && i < layout->GetItems()->GetCount(); i++)
+        if (dynamic_cast<MorvathStudio::IElement*>(layout->GetItems()->GetItem(i)) && !layout->GetItems()->GetItem(i)->IsDisabled())
+            element = layout->GetItems()->GetItem(i);
+    ASSERT_NE(element, nullptr);
+    auto isHypothesis = [&] { return dynamic_cast<CHypothesisPresentation*>(frame->GetProject()->GetCurrentPresentation()) != nullptr; };
+
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round == 0 ? "brought back by View > Hypotheses" : "brought back by the next match");
+        frame->GetProject()->GetObjectTree()->SelectObject(element);
+        OstraTest::ChooseMenuCommand(frame, ID_MATCH_ELEMENT);
+        Settle();
+        ASSERT_EQ(frame->GetImageView()->GetViewMode(), 3);
+        ASSERT_TRUE(frame->GetImageTabView()->IsHypothesisViewShown());
+        ASSERT_TRUE(isHypothesis());
+
+        closeTabOf(frame->GetImageTabView(), frame->GetHypothesisView());
+        Settle();
+        EXPECT_FALSE(frame->GetImageTabView()->IsHypothesisViewShown());
+        EXPECT_EQ(frame->GetImageView()->GetViewMode(), 0);
+        EXPECT_FALSE(isHypothesis());
+        EXPECT_EQ(frame->GetImageView()->GetShownHypothesis(), nullptr);
+        EXPECT_TRUE(imageShown());
+        expectMessages(0);
+
+        if (round == 0) keys({"alt+4"});
+        else {
+            clickRow(1);
+            keys({"F5"});
+        }
+        EXPECT_TRUE(frame->GetImageTabView()->IsHypothesisViewShown());
+        expectMessages(0);
+    }
+}
+
+// A classifier project: its pages open in the matched layout, and a page's line of the log
+// opens the page with the image tab closed, by a double-click and by Enter.
+TEST_F(ClosedPanesTest, TheClassificationLogOpensItsPageWithTheImageTabClosed)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    path = StudioProjects::MakeProject(folder, "Sorter.wvk", 3, MorvathStudio::PT_Classifier);
+    Open();
+    ASSERT_TRUE(imageShown());
+    EXPECT_EQ(frame->GetImageView()->GetViewMode(), 0);
+    EXPECT_TRUE(frame->GetImageView()->IsModeAllowed(frame->GetImageView()->GetViewMode()));
+    OstraTest::ChooseMenuCommand(frame, ID_VIEW_CLASSIFICATION_LOG);
+    Settle();
+    ASSERT_TRUE(frame->GetMainSplitter()->IsClassificationLogShown());
+    // A run's line for page 2 under its page header (line 0).
+    CClassificationLog& log = frame->GetClassificationLogView()->GetLog();
+    log.SetEngineBatch(frame->GetProject()->GetBatch()->GetEngineBatch());
+    log.SetCurrentPage(2);
+    log.AutoClassified(false, {});
+    log.FlushPageLines();
+    frame->GetClassificationLogView()->RefreshLog();
+    ASSERT_EQ(log.GetLine(0).Page, 2);
+
+    const struct {
+        const char* Way;
+        std::function<void()> Open;
+    } ways[] = {
+        {"a double-click on the line", [&] { clickLogLine(0, 2); }},
+        {"Enter on the line", [&] { clickLogLine(0); keys({"Return"}); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        closeTabOf(frame->GetImageTabView(), frame->GetImageView());
+        ASSERT_FALSE(imageShown());
+        ASSERT_TRUE(frame->GetMainSplitter()->IsClassificationLogShown());
+        way.Open();
+        expectMessages(0);
+        ASSERT_TRUE(imageShown());
+        EXPECT_EQ(shownPage(), 2);
+        EXPECT_EQ(frame->GetImageView()->GetViewMode(), 0);
+    }
 }

@@ -165,6 +165,7 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
 {
     settings.LayoutScaleType = LST_Width;
     Open();
+    Command(ID_VIEW_MODE_ETALON);
     MorvathStudio::ITemplateObject* stamp = AddElement(u"Stamp");
     MorvathStudio::ITemplateObject* seal = AddElement(u"Seal");
     MorvathStudio::ITemplateObject* note = AddElement(u"Note");
@@ -366,6 +367,7 @@ TEST_F(ImageToolsMouseTest, WhatIsMadeFromARectangleShowsItsNameInTheTreeAtOnce)
 TEST_F(ImageToolsMouseTest, APageMadeAnewKeepsTheActiveBox)
 {
     Open();
+    Command(ID_VIEW_MODE_ETALON);
     MorvathStudio::ITemplateObject* stamp = AddElement(u"Stamp");
     Settle();
     ClickInTree(stamp);

@@ -45,6 +45,10 @@ protected:
         view = frame->GetImageView();
         ASSERT_NE(view, nullptr);
         ASSERT_GT(view->GetPageCount(), 1);
+        // The pages open in the matched layout; the boxes drawn by hand are the reference layout's.
+        OstraTest::ChooseMenuCommand(frame, ID_VIEW_MODE_ETALON);
+        OstraTest::ProcessEvents();
+        ASSERT_EQ(view->GetViewMode(), 1);
         alternative = dynamic_cast<MorvathStudio::ICompoundElement*>(
             frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
         ASSERT_NE(alternative, nullptr);

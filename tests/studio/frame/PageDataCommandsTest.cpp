@@ -146,7 +146,9 @@ TEST_F(PageDataCommandsTest, ImageObjectsAreExtractedShownAndDeletedAndThePagesA
     EXPECT_TRUE(page(0)->IsReferenceHeaderPage());
     EXPECT_TRUE(page(3)->IsReferenceHeaderPage());
     EXPECT_EQ(batch.GetRowsInViewOrder()[3]->GetColumnText(BC_EtalonType).ToUtf8(), "1 (H)");
-    // The image view's caption names the current page's new document.
+    // The image view's caption names the current page's new document in the reference layout.
+    OstraTest::ChooseMenuCommand(frame, ID_VIEW_MODE_ETALON);
+    OstraTest::ProcessEvents();
     EXPECT_NE(frame->GetImageView()->GetWindowText().Find(u"document 1, page 1 of 3"), -1)
         << frame->GetImageView()->GetWindowText().ToUtf8();
     batch.SetFocus();

@@ -122,6 +122,8 @@ protected:
     // The boxes of every kind, drawn through the image view in the reference layout.
     void Draw()
     {
+        Command(ID_VIEW_MODE_ETALON);
+        ASSERT_EQ(view->GetViewMode(), 1);
         CObjectTreePres* tree = frame->GetProject()->GetObjectTree();
         CTemplateObjectPres* blocks = tree->FindPresentation(Layout()->GetBlocks());
         CTemplateObjectPres* alternative = tree->FindPresentation(Layout()->GetAlternative(0));

@@ -55,6 +55,9 @@ protected:
         tree = frame->GetObjectsTreeView();
         view = frame->GetImageView();
         ASSERT_TRUE(tree && view);
+        // The rule is marked by hand: its box is the reference layout's.
+        OstraTest::ChooseMenuCommand(frame, ID_VIEW_MODE_ETALON);
+        OstraTest::ProcessEvents();
         tree->ActivateTab();
         OstraTest::ProcessEvents();
         layout = tree->GetTreePresentation()->GetRootPresentation()->GetChildPres(1);

@@ -445,8 +445,12 @@ TEST_F(TrainingDialogsTest, TheOffsetsReviewShowsTheMeasuredOffsetOnTheReference
         // The tool bar's layout-mode box shows the show mode the review switched the view to.
         CLayoutModeComboBox& combo = frame->GetBars().GetLayoutModeComboBox();
         CScaleComboBox& scale = frame->GetBars().GetScaleComboBox();
+        // The scale box names the preset, or the zoom the view's best fit gave once the view
+        // reported it.
+        const bool scaleShown = scale.GetCurSel() == scale.FindCommand(ID_SCALE_BEST_FIT) ||
+                                scale.GetWindowText() == image->GetReportedZoomText();
         comboFollowsView = image->GetShowMode() == 2 && combo.GetCurSel() == combo.FindCommand(ID_LAYOUT_MODE_ELEMENTS) &&
-                           scale.GetCurSel() == scale.FindCommand(ID_SCALE_BEST_FIT);
+                           image->GetFitType() == LST_Whole && scaleShown;
 
         // Every enabled relation has its row; only the wrong one is left checked.
         CChooseParameterValueList& list = dialog.GetList();
