@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <wx/notebook.h>
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
 
@@ -89,6 +90,38 @@ std::vector<std::string> FindCutTexts(CWindow* window)
             cut.push_back(describe(child) + ": past the edge at " + std::to_string(w->GetClientSize().x));
     }
     return cut;
+}
+
+std::vector<std::string> FindTabsOutOfSight(CWindow* sheet)
+{
+    wxWindow* w = Native(sheet);
+    auto* tabs = w ? dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("OstraSheetTabs", w)) : nullptr;
+    if (tabs == nullptr) return {"no tabs"};
+    struct CAllocation {
+        int x, y, width, height;
+    };
+    using TNthPage = void* (*)(void*, int);
+    using TTabLabel = void* (*)(void*, void*);
+    using TFlag = int (*)(void*);
+    using TAllocation = void (*)(void*, CAllocation*);
+    static const auto nthPage = reinterpret_cast<TNthPage>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_nth_page"));
+    static const auto tabLabel = reinterpret_cast<TTabLabel>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_tab_label"));
+    static const auto childVisible = reinterpret_cast<TFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
+    static const auto mapped = reinterpret_cast<TFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    static const auto allocation = reinterpret_cast<TAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
+    if (!nthPage || !tabLabel || !childVisible || !mapped || !allocation) return {"no toolkit"};
+    CAllocation row{};
+    allocation(tabs->GetHandle(), &row);
+    std::vector<std::string> hidden;
+    for (size_t i = 0; i < tabs->GetPageCount(); i++) {
+        void* label = tabLabel(tabs->GetHandle(), nthPage(tabs->GetHandle(), static_cast<int>(i)));
+        CAllocation a{};
+        if (label) allocation(label, &a);
+        // The row's labels share the tabs' coordinates: a label wholly inside the row shows.
+        if (label == nullptr || !childVisible(label) || !mapped(label) || a.x < row.x || a.x + a.width > row.x + row.width)
+            hidden.push_back(std::to_string(i) + " \"" + tabs->GetPageText(i).utf8_string() + "\"");
+    }
+    return hidden;
 }
 
 int GetLabelHeightForWidth(CWindow* label)
