@@ -20,21 +20,31 @@ namespace Ostra {
 namespace {
 
 // The width a row of tabs takes with every tab shown whole. The toolkit measures it with its
-// scroll arrows off; with them on it would count only as much of the row as one tab needs.
+// scroll arrows off (with them on it counts only as much of the row as one tab needs) and
+// without the least size the sheet itself gave the tabs.
 int wholeTabsWidth(wxNotebook* tabs)
 {
     using TGetScrollable = int (*)(void*);
     using TSetScrollable = void (*)(void*, int);
+    using TGetSizeRequest = void (*)(void*, int*, int*);
+    using TSetSizeRequest = void (*)(void*, int, int);
     using TPreferredWidth = void (*)(void*, int*, int*);
     static const auto getScrollable = reinterpret_cast<TGetScrollable>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_scrollable"));
     static const auto setScrollable = reinterpret_cast<TSetScrollable>(dlsym(RTLD_DEFAULT, "gtk_notebook_set_scrollable"));
+    static const auto getSizeRequest = reinterpret_cast<TGetSizeRequest>(dlsym(RTLD_DEFAULT, "gtk_widget_get_size_request"));
+    static const auto setSizeRequest = reinterpret_cast<TSetSizeRequest>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
     static const auto preferredWidth = reinterpret_cast<TPreferredWidth>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
     void* widget = tabs ? static_cast<void*>(tabs->GetHandle()) : nullptr;
-    if (!getScrollable || !setScrollable || !preferredWidth || widget == nullptr || tabs->GetPageCount() == 0) return 0;
+    if (!getScrollable || !setScrollable || !getSizeRequest || !setSizeRequest || !preferredWidth || widget == nullptr || tabs->GetPageCount() == 0)
+        return 0;
     const int scrollable = getScrollable(widget);
+    int requestedWidth = -1, requestedHeight = -1;
+    getSizeRequest(widget, &requestedWidth, &requestedHeight);
     setScrollable(widget, 0);
+    setSizeRequest(widget, -1, -1);
     int least = 0, natural = 0;
     preferredWidth(widget, &least, &natural);
+    setSizeRequest(widget, requestedWidth, requestedHeight);
     setScrollable(widget, scrollable);
     return least;
 }
