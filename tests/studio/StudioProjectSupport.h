@@ -49,6 +49,12 @@ public:
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }
+    // A scratch folder at a place of the test's choosing (one a screenshot may show).
+    explicit CScratchFolder(std::filesystem::path path) : m_path(std::move(path))
+    {
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
     ~CScratchFolder() { std::filesystem::remove_all(m_path); }
     TObj::CUnicodeString File(const std::string& name) const { return TObj::CUnicodeString((m_path / name).string()); }
     const std::filesystem::path& Path() const { return m_path; }
