@@ -46,7 +46,9 @@ bool CScaleComboBox::Create(CWindow* parent, UINT id, std::function<void(const C
     return true;
 }
 
-void CScaleComboBox::OnEditEnter()
+bool CScaleComboBox::OnEditEnter()
 {
-    if (m_applyTyped) m_applyTyped(GetEditText());
+    if (!m_applyTyped) return false;
+    m_applyTyped(GetEditText());
+    return true;
 }
