@@ -63,6 +63,27 @@ private:
     std::filesystem::path m_path;
 };
 
+// A saved and closed layout project `name` in `folder` over the scans `files` of the folder
+// `scans` (the sample's), added in that order as the user adds them; a scan missing fails the test.
+template <class Files>
+inline TObj::CUnicodeString MakeProjectOfScans(const CScratchFolder& folder, const std::string& name, const std::filesystem::path& scans,
+    const Files& files)
+{
+    TObj::CArray<TObj::CUnicodeString> paths;
+    for (const char* file : files) {
+        paths.Add(TObj::CUnicodeString((scans / file).string()));
+        EXPECT_TRUE(TObj::FileSystem::AccessFile(paths.Last())) << (scans / file).string();
+    }
+    const TObj::CUnicodeString path = folder.File(name);
+    auto project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
+    project->Create(path, MorvathStudio::PT_Layout);
+    MorvathStudio::CPageItems added;
+    project->GetBatch()->AddFiles(paths, added, nullptr, nullptr);
+    project->Save();
+    project->Close(0);
+    return path;
+}
+
 // A saved and closed project of `type` with `pages` small page images ("PageN.PNG").
 inline TObj::CUnicodeString MakeProject(const CScratchFolder& folder, const std::string& name, int pages,
     int type = MorvathStudio::PT_Layout)

@@ -1,6 +1,7 @@
 #pragma once
 // The pages of the user guide's chapters that the six sample invoices do not cover, shipped with
 // the sample (beside its scans) and read by the tests that follow those chapters:
+// - five invoices of one sender, scanned a little skewed (the chapter on training);
 // - invoices whose items stand with and without a row of column headings (the chapter on tables);
 // - a page of values as real invoices print them, in real fonts: a label and its value on each
 //   line (dates with month names of several languages, a bare number, amounts), and last an
@@ -15,6 +16,25 @@
 #include "SamplePages.h"
 
 namespace PageGen {
+
+// Five invoices of one sender in one arrangement, as scanned: slightly skewed, a little noise.
+inline std::vector<CSamplePage> MakeTrainingGuidePages()
+{
+    const double skews[] = {0.3, -0.5, 0.2, -0.3, 0.4};
+    std::vector<CSamplePage> pages;
+    for (int variant = 0; variant < 5; variant++) {
+        CScanSettings scan;
+        scan.Resolution = 200;
+        scan.Skew = skews[variant];
+        scan.Noise = 0.2;
+        scan.Seed = 11 + static_cast<uint64_t>(variant);
+        pages.push_back(MakeInvoicePages(scan, variant, CInvoiceOptions()).front());
+    }
+    return pages;
+}
+
+// The files the sample gives them, in their order.
+inline const char* const TrainingGuidePageFiles[] = {"invoice-1.tif", "invoice-2.tif", "invoice-3.tif", "invoice-4.tif", "invoice-5.tif"};
 
 // Four invoices of one page each: two with a ruled table under a row of column headings (in the
 // sample's two first arrangements), then two whose items stand bare, without headings.

@@ -70,9 +70,14 @@ int main(int argc, char** argv)
             writeScan(tiff, images, invoices[i], path);
             pages.Add(path);
         }
-        // The pages of the guide's chapters the six invoices do not cover: tables with and
-        // without headings, and values as other countries print them; each chapter names its
-        // folder.
+        // The pages of the guide's chapters the six invoices do not cover: one sender's invoices
+        // to train on, tables with and without headings, and values as other countries print
+        // them; each chapter names its folder.
+        const CUnicodeString training = FileSystem::MergePath(samples, u"Invoices/Training");
+        FileSystem::CreateDirs(training);
+        const std::vector<PageGen::CSamplePage> trainingPages = PageGen::MakeTrainingGuidePages();
+        for (size_t i = 0; i < trainingPages.size(); i++)
+            writeScan(tiff, images, trainingPages[i], FileSystem::MergePath(training, CUnicodeString(PageGen::TrainingGuidePageFiles[i])));
         const CUnicodeString tables = FileSystem::MergePath(samples, u"Invoices/Tables");
         FileSystem::CreateDirs(tables);
         const std::vector<PageGen::CSamplePage> tablePages = PageGen::MakeTableGuidePages();

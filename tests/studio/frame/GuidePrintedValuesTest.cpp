@@ -43,16 +43,8 @@ protected:
         PageMouseFixture::SetUp();
         // The page the sample ships for the chapter, added as the user adds it; the page printed
         // again gives its truth.
-        const TObj::CUnicodeString scan(SAMPLE_VALUES);
-        ASSERT_TRUE(TObj::FileSystem::AccessFile(scan));
         page = PageGen::PrintedValuesPage();
-        path = folder.File("Values.zqm");
-        auto project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
-        project->Create(path, MorvathStudio::PT_Layout);
-        MorvathStudio::CPageItems added;
-        project->GetBatch()->AddFiles({scan}, added, nullptr, nullptr);
-        project->Save();
-        project->Close(0);
+        path = StudioProjects::MakeProjectOfScans(folder, "Values.zqm", SAMPLE_VALUES, std::vector<const char*>{PageGen::PrintedValuesPageFile});
         settings.LayoutScaleType = LST_Width;
         ASSERT_NO_FATAL_FAILURE(Open());
         ASSERT_NE(view->GetCurrentPage(), nullptr);

@@ -104,18 +104,7 @@ protected:
         // The four invoices the sample ships for the chapter, two with a row of column headings
         // and two without, added as the user adds them; the pages printed again give their truth.
         pages = PageGen::MakeTableGuidePages();
-        TObj::CArray<TObj::CUnicodeString> scans;
-        for (const char* file : PageGen::TableGuidePageFiles) {
-            scans.Add(TObj::FileSystem::MergePath(TObj::CUnicodeString(SAMPLE_TABLES), TObj::CUnicodeString(file)));
-            ASSERT_TRUE(TObj::FileSystem::AccessFile(scans.Last())) << file;
-        }
-        path = folder.File("Tables.zqm");
-        auto project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
-        project->Create(path, MorvathStudio::PT_Layout);
-        MorvathStudio::CPageItems added;
-        project->GetBatch()->AddFiles(scans, added, nullptr, nullptr);
-        project->Save();
-        project->Close(0);
+        path = StudioProjects::MakeProjectOfScans(folder, "Tables.zqm", SAMPLE_TABLES, PageGen::TableGuidePageFiles);
     }
     CTemplateObjectPres* Root() { return frame->GetProject()->GetObjectTree()->GetRootPresentation(); }
     // The text the matched table read on page `index`: a line per row, its cells parted by tabs.
