@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <dlfcn.h>
+
 #include "ostra/CHtmlHelp.h"
 #include "ostra/CImageList.h"
 #include "ostra/CPropertyPage.h"
@@ -16,6 +18,36 @@
 namespace Ostra {
 
 namespace {
+
+// The width a row of tabs takes with every tab shown whole. The toolkit measures it with its
+// scroll arrows off (with them on it counts only as much of the row as one tab needs) and
+// without the least size the sheet itself gave the tabs.
+int wholeTabsWidth(wxNotebook* tabs)
+{
+    using TGetScrollable = int (*)(void*);
+    using TSetScrollable = void (*)(void*, int);
+    using TGetSizeRequest = void (*)(void*, int*, int*);
+    using TSetSizeRequest = void (*)(void*, int, int);
+    using TPreferredWidth = void (*)(void*, int*, int*);
+    static const auto getScrollable = reinterpret_cast<TGetScrollable>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_scrollable"));
+    static const auto setScrollable = reinterpret_cast<TSetScrollable>(dlsym(RTLD_DEFAULT, "gtk_notebook_set_scrollable"));
+    static const auto getSizeRequest = reinterpret_cast<TGetSizeRequest>(dlsym(RTLD_DEFAULT, "gtk_widget_get_size_request"));
+    static const auto setSizeRequest = reinterpret_cast<TSetSizeRequest>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
+    static const auto preferredWidth = reinterpret_cast<TPreferredWidth>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+    void* widget = tabs ? static_cast<void*>(tabs->GetHandle()) : nullptr;
+    if (!getScrollable || !setScrollable || !getSizeRequest || !setSizeRequest || !preferredWidth || widget == nullptr || tabs->GetPageCount() == 0)
+        return 0;
+    const int scrollable = getScrollable(widget);
+    int requestedWidth = -1, requestedHeight = -1;
+    getSizeRequest(widget, &requestedWidth, &requestedHeight);
+    setScrollable(widget, 0);
+    setSizeRequest(widget, -1, -1);
+    int least = 0, natural = 0;
+    preferredWidth(widget, &least, &natural);
+    setSizeRequest(widget, requestedWidth, requestedHeight);
+    setScrollable(widget, scrollable);
+    return least;
+}
 
 class OstraSheet : public wxDialog {
 public:
@@ -38,6 +70,14 @@ public:
         HoldWholePage();
     }
 
+    // Every tab stays in sight, none behind the row's scroll arrows: the sheet is at least as
+    // wide as its row of tabs, measured again whenever a tab comes, goes or changes.
+    void MeasureTabs()
+    {
+        m_tabsWidth = wholeTabsWidth(dynamic_cast<wxNotebook*>(FindWindowByName("OstraSheetTabs", this)));
+        HoldWholePage();
+    }
+
     // The tabs are made large enough for the shown page's controls and the page's own frame
     // (known once the page is shown), the sheet for the tabs and its buttons.
     void HoldWholePage()
@@ -49,6 +89,7 @@ public:
             const wxSize area = tabs->GetMinSize();
             tabs->SetMinSize(wxSize(std::max(needed.x, area.x), std::max(needed.y, area.y)));
         }
+        if (tabs && tabs->GetMinSize().x < m_tabsWidth) tabs->SetMinSize(wxSize(m_tabsWidth, tabs->GetMinSize().y));
         const wxSize needed = GetSizer()->GetMinSize();
         if (!IsShown()) {
             SetClientSize(needed);
@@ -58,7 +99,7 @@ public:
         // Shown, the sheet is at least as wide as the shown page needs now (a page that hides a
         // part of itself needs less than its template), so that neither the user nor the manager
         // cuts its controls; it grows in height to what the manager's frame took.
-        const wxSize least(std::max(shownPageWidth(tabs), buttonsWidth()), needed.y);
+        const wxSize least(std::max({shownPageWidth(tabs), buttonsWidth(), tabsRowWidth(tabs)}), needed.y);
         const wxSize client = GetClientSize();
         // New hints are sent to the manager only when they change: each sending asks it anew
         // for the window's size.
@@ -75,6 +116,12 @@ private:
         const int margins = item ? item->GetMinSizeWithBorder().x - item->GetMinSize().x : 0;
         return tabs->CalcSizeFromPage(m_page->GetMinSize() + m_page->GetSize() - m_page->GetClientSize()).x + margins;
     }
+    // The client width the whole row of tabs needs, with the sheet's margins.
+    int tabsRowWidth(wxNotebook* tabs) const
+    {
+        const wxSizerItem* item = tabs ? GetSizer()->GetItem(tabs) : nullptr;
+        return item && m_tabsWidth > 0 ? m_tabsWidth + item->GetMinSizeWithBorder().x - item->GetMinSize().x : 0;
+    }
     // The client width the row of buttons needs.
     int buttonsWidth() const
     {
@@ -83,7 +130,13 @@ private:
     }
 
     wxWindowRef m_page;
+    int m_tabsWidth = 0;
 };
+
+void measureTabs(const CWindow* sheet)
+{
+    if (auto* native = dynamic_cast<OstraSheet*>(Native(sheet))) native->MeasureTabs();
+}
 
 wxNotebook* notebookOf(const CWindow* sheet)
 {
@@ -125,6 +178,7 @@ void CPropertySheet::addTab(int index, CPropertyPage* page)
     const CDialogTemplate* t = FindDialogTemplate(page->GetTemplateKey());
     const wxString title = !page->GetTitle().IsEmpty() ? ToWx(page->GetTitle()) : t ? ToWx(t->caption.Resolve()) : wxString();
     tabs->InsertPage(static_cast<size_t>(index), container, title, false, image);
+    measureTabs(this);
 }
 
 void CPropertySheet::AddPage(CPropertyPage* page) { InsertPage(GetPageCount(), page); }
@@ -159,6 +213,7 @@ void CPropertySheet::RemovePage(int index)
         if (m_active > index) m_active--;
         else if (wasActive) m_active = -1;
         tabs->DeletePage(static_cast<size_t>(index));
+        measureTabs(this);
         if (wasActive && GetPageCount() > 0) activate(std::min(index, GetPageCount() - 1));
     }
     UpdateApplyButton();
@@ -221,14 +276,20 @@ void CPropertySheet::SetTitle(const TObj::CUnicodeString& title)
 void CPropertySheet::SetImageList(CImageList* images)
 {
     m_imageList = images;
-    if (wxNotebook* tabs = notebookOf(this)) tabs->SetImageList(images && images->IsValid() ? images->State().list.get() : nullptr);
+    if (wxNotebook* tabs = notebookOf(this)) {
+        tabs->SetImageList(images && images->IsValid() ? images->State().list.get() : nullptr);
+        measureTabs(this);
+    }
 }
 
 void CPropertySheet::SetPageImage(int index, int image)
 {
     if (index < 0 || index >= GetPageCount()) return;
     m_images[index] = image;
-    if (wxNotebook* tabs = notebookOf(this)) tabs->SetPageImage(static_cast<size_t>(index), image);
+    if (wxNotebook* tabs = notebookOf(this)) {
+        tabs->SetPageImage(static_cast<size_t>(index), image);
+        measureTabs(this);
+    }
 }
 
 int CPropertySheet::GetPageImage(int index) const

@@ -74,6 +74,14 @@ void CSplitterWindow::SetSecondSize(int size)
     RecalcLayout();
 }
 
+void CSplitterWindow::SetLeastPaneLengths(int first, int second)
+{
+    TOBJ_PRESUME(first >= 0 && second >= 0);
+    m_leastFirst = first;
+    m_leastSecond = second;
+    RecalcLayout();
+}
+
 void CSplitterWindow::SetActivePane(CWindow* pane)
 {
     TOBJ_PRESUME(pane == nullptr || pane == m_first || pane == m_second);
@@ -89,7 +97,8 @@ int CSplitterWindow::leastLength(CWindow* pane) const
 {
     if (!isShown(pane)) return 0;
     const CSize least = GetMinimumWindowSize(pane);
-    return IsSideBySide() ? least.cx : least.cy;
+    const int own = pane == m_first ? m_leastFirst : pane == m_second ? m_leastSecond : 0;
+    return std::max(IsSideBySide() ? least.cx : least.cy, own);
 }
 
 int CSplitterWindow::firstLength(int room) const
@@ -185,7 +194,11 @@ void CSplitterWindow::OnMouseMove(UINT, CPoint point)
     const CRect client = GetClientRect();
     const int room = std::max(0, (IsSideBySide() ? client.Width() : client.Height()) - GetSashSize());
     if (room == 0) return;
-    const int first = std::clamp((IsSideBySide() ? point.x : point.y) - m_dragOffset, 0, room);
+    int first = std::clamp((IsSideBySide() ? point.x : point.y) - m_dragOffset, 0, room);
+    // The ratio keeps where the panes' least lengths let the sash go, not where the mouse went
+    // beyond them.
+    const int leastFirst = leastLength(m_first), leastSecond = leastLength(m_second);
+    if (leastFirst + leastSecond <= room) first = std::clamp(first, leastFirst, room - leastSecond);
     if (m_flags & SPLIT_FIXED_SECOND) m_secondSize = room - first;
     else m_ratio = TObj::rational(first, room);
     RecalcLayout();

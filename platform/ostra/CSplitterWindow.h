@@ -38,6 +38,10 @@ public:
     void SetSecondSize(int size);
     int GetSecondSize() const { return m_secondSize; }
 
+    // The least lengths along the split that the panes keep, beside what they ask for themselves,
+    // while the room holds both: the sash never hides a pane the user needs to see.
+    void SetLeastPaneLengths(int first, int second);
+
     // The pane commands and the focus were last in.
     void SetActivePane(CWindow* pane);
     CWindow* GetActivePane() const { return m_active; }
@@ -67,6 +71,8 @@ private:
     CWindow* m_active = nullptr;
     TObj::rational m_ratio{1, 2};
     int m_secondSize = 0;
+    int m_leastFirst = 0;
+    int m_leastSecond = 0;
     bool m_dragging = false;
     int m_dragOffset = 0;
     bool m_firstShown = false;

@@ -78,4 +78,6 @@ private:
 
     TObj::CUnicodeString buttonToolTip(Ostra::UINT id);
     void showComboSettings();
+    // A zoom typed into the scale combo and confirmed: the pages take it when it is a percent.
+    void applyTypedZoom(const TObj::CUnicodeString& typed);
 };

@@ -1,5 +1,6 @@
 #include "Frame/CPropertiesSplitFrame.h"
 
+#include "ostra/CDC.h"
 #include "teppaobj/CMessage.h"
 
 using namespace Ostra;
@@ -17,5 +18,9 @@ bool CPropertiesSplitFrame::Create(CWindow* parent, UINT id)
     if (!m_hint.Create(this, 0)) return false;
     if (!m_properties.Create(this, 0, &m_hint)) return false;
     SetPanes(&m_properties, &m_hint);
+    // However the sash is dragged, the list keeps its header and two rows, and the hint two
+    // lines.
+    const int line = CClientDC(&m_hint).GetTextExtent(u"Ag").cy;
+    SetLeastPaneLengths(3 * (line + 6), 2 * line + 8);
     return true;
 }

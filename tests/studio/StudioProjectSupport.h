@@ -49,6 +49,12 @@ public:
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }
+    // A scratch folder at a place of the test's choosing (one a screenshot may show).
+    explicit CScratchFolder(std::filesystem::path path) : m_path(std::move(path))
+    {
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
     ~CScratchFolder() { std::filesystem::remove_all(m_path); }
     TObj::CUnicodeString File(const std::string& name) const { return TObj::CUnicodeString((m_path / name).string()); }
     const std::filesystem::path& Path() const { return m_path; }
@@ -56,6 +62,27 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// A saved and closed layout project `name` in `folder` over the scans `files` of the folder
+// `scans` (the sample's), added in that order as the user adds them; a scan missing fails the test.
+template <class Files>
+inline TObj::CUnicodeString MakeProjectOfScans(const CScratchFolder& folder, const std::string& name, const std::filesystem::path& scans,
+    const Files& files)
+{
+    TObj::CArray<TObj::CUnicodeString> paths;
+    for (const char* file : files) {
+        paths.Add(TObj::CUnicodeString((scans / file).string()));
+        EXPECT_TRUE(TObj::FileSystem::AccessFile(paths.Last())) << (scans / file).string();
+    }
+    const TObj::CUnicodeString path = folder.File(name);
+    auto project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
+    project->Create(path, MorvathStudio::PT_Layout);
+    MorvathStudio::CPageItems added;
+    project->GetBatch()->AddFiles(paths, added, nullptr, nullptr);
+    project->Save();
+    project->Close(0);
+    return path;
+}
 
 // A saved and closed project of `type` with `pages` small page images ("PageN.PNG").
 inline TObj::CUnicodeString MakeProject(const CScratchFolder& folder, const std::string& name, int pages,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CModuleProfile.h"
+#include "GuidePages.h"
 #include "SampleInvoices.h"
 #include "Image/CBitmap.h"
 #include "Image/IImage.h"
@@ -22,6 +23,14 @@
 using namespace TObj;
 
 namespace {
+
+// Writes `page` as a TIFF scan to `path`; a scan of an earlier build is replaced, not added to.
+void writeScan(Image::IImageFormat* tiff, Image::IImageServices* images, const PageGen::CSamplePage& page, const CUnicodeString& path)
+{
+    if (FileSystem::AccessFile(path)) FileSystem::DeleteFile(path);
+    CPtr<Image::IImageWriter> writer = tiff->CreateWriter(path);
+    writer->WriteImage(images->CreateImage(*page.Image, page.Resolution, page.Resolution));
+}
 
 void registerModules(const CUnicodeString& programFolder)
 {
@@ -58,13 +67,25 @@ int main(int argc, char** argv)
         const std::vector<PageGen::CSamplePage> invoices = SampleInvoices::MakePages();
         for (size_t i = 0; i < invoices.size(); i++) {
             const CUnicodeString path = FileSystem::MergePath(drawn, u"invoice-" + CUnicodeString::FromInt(int64_t(i) + 1) + u".tif");
-            // A scan of an earlier build is replaced, not added to.
-            if (FileSystem::AccessFile(path)) FileSystem::DeleteFile(path);
-            CPtr<Image::IImageWriter> writer = tiff->CreateWriter(path);
-            writer->WriteImage(images->CreateImage(*invoices[i].Image, invoices[i].Resolution, invoices[i].Resolution));
-            writer.Release();
+            writeScan(tiff, images, invoices[i], path);
             pages.Add(path);
         }
+        // The pages of the guide's chapters the six invoices do not cover: one sender's invoices
+        // to train on, tables with and without headings, and values as other countries print
+        // them; each chapter names its folder.
+        const CUnicodeString training = FileSystem::MergePath(samples, u"Invoices/Training");
+        FileSystem::CreateDirs(training);
+        const std::vector<PageGen::CSamplePage> trainingPages = PageGen::MakeTrainingGuidePages();
+        for (size_t i = 0; i < trainingPages.size(); i++)
+            writeScan(tiff, images, trainingPages[i], FileSystem::MergePath(training, CUnicodeString(PageGen::TrainingGuidePageFiles[i])));
+        const CUnicodeString tables = FileSystem::MergePath(samples, u"Invoices/Tables");
+        FileSystem::CreateDirs(tables);
+        const std::vector<PageGen::CSamplePage> tablePages = PageGen::MakeTableGuidePages();
+        for (size_t i = 0; i < tablePages.size(); i++)
+            writeScan(tiff, images, tablePages[i], FileSystem::MergePath(tables, CUnicodeString(PageGen::TableGuidePageFiles[i])));
+        const CUnicodeString values = FileSystem::MergePath(samples, u"Invoices/Values");
+        FileSystem::CreateDirs(values);
+        writeScan(tiff, images, PageGen::PrintedValuesPage(), FileSystem::MergePath(values, CUnicodeString(PageGen::PrintedValuesPageFile)));
 
         const CUnicodeString folder = FileSystem::MergePath(samples, u"Invoices");
         FileSystem::CreateDirs(folder);

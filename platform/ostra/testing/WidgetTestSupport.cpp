@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <wx/notebook.h>
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
 
@@ -89,6 +90,65 @@ std::vector<std::string> FindCutTexts(CWindow* window)
             cut.push_back(describe(child) + ": past the edge at " + std::to_string(w->GetClientSize().x));
     }
     return cut;
+}
+
+namespace {
+
+struct CAllocation {
+    int x, y, width, height;
+};
+
+wxNotebook* sheetTabs(CWindow* sheet)
+{
+    wxWindow* w = Native(sheet);
+    return w ? dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("OstraSheetTabs", w)) : nullptr;
+}
+
+// The title of tab `index` as the toolkit shows it: whether it shows at all, and where in the
+// coordinates the row of tabs shares with it.
+bool tabTitle(wxNotebook* tabs, size_t index, CAllocation& title, CAllocation& row)
+{
+    using TNthPage = void* (*)(void*, int);
+    using TTabLabel = void* (*)(void*, void*);
+    using TFlag = int (*)(void*);
+    using TAllocation = void (*)(void*, CAllocation*);
+    static const auto nthPage = reinterpret_cast<TNthPage>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_nth_page"));
+    static const auto tabLabel = reinterpret_cast<TTabLabel>(dlsym(RTLD_DEFAULT, "gtk_notebook_get_tab_label"));
+    static const auto childVisible = reinterpret_cast<TFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
+    static const auto mapped = reinterpret_cast<TFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    static const auto allocation = reinterpret_cast<TAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
+    if (!nthPage || !tabLabel || !childVisible || !mapped || !allocation || index >= tabs->GetPageCount()) return false;
+    allocation(tabs->GetHandle(), &row);
+    void* label = tabLabel(tabs->GetHandle(), nthPage(tabs->GetHandle(), static_cast<int>(index)));
+    if (label == nullptr || !childVisible(label) || !mapped(label)) return false;
+    allocation(label, &title);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> FindTabsOutOfSight(CWindow* sheet)
+{
+    wxNotebook* tabs = sheetTabs(sheet);
+    if (tabs == nullptr) return {"no tabs"};
+    std::vector<std::string> hidden;
+    for (size_t i = 0; i < tabs->GetPageCount(); i++) {
+        CAllocation title{}, row{};
+        // A title wholly inside the row shows.
+        if (!tabTitle(tabs, i, title, row) || title.x < row.x || title.x + title.width > row.x + row.width)
+            hidden.push_back(std::to_string(i) + " \"" + tabs->GetPageText(i).utf8_string() + "\"");
+    }
+    return hidden;
+}
+
+CRect GetTabTitleOnScreen(CWindow* sheet, int index)
+{
+    wxNotebook* tabs = sheetTabs(sheet);
+    CAllocation title{}, row{};
+    if (tabs == nullptr || index < 0 || !tabTitle(tabs, static_cast<size_t>(index), title, row)) return CRect();
+    const wxPoint origin = tabs->GetScreenPosition();
+    const int left = origin.x + title.x - row.x, top = origin.y + title.y - row.y;
+    return CRect(left, top, left + title.width, top + title.height);
 }
 
 int GetLabelHeightForWidth(CWindow* label)

@@ -41,6 +41,11 @@ std::vector<std::string> FindCutEditTexts(Ostra::CWindow* window);
 // as a window manager gave them. Each as "<id> \"<text>\": <rect> outside <visible rect>".
 // Check boxes and radio buttons lower than their text are reported too.
 std::vector<std::string> FindControlsOutsideVisibleArea(Ostra::CWindow* window);
+// The tabs of a property sheet that the sheet does not show whole at a glance (hidden behind the
+// row's scroll arrows, or cut by its edge), each as "<index> \"<title>\"".
+std::vector<std::string> FindTabsOutOfSight(Ostra::CWindow* sheet);
+// Where the screen shows the title of a property sheet's tab `index` (empty: nowhere).
+Ostra::CRect GetTabTitleOnScreen(Ostra::CWindow* sheet, int index);
 // The width the toolkit would give `control` to show all it holds (a combo box its longest item).
 int GetBestWidth(Ostra::CWindow* control);
 // The pairs of controls of a window made from the template `templateKey` that overlap where

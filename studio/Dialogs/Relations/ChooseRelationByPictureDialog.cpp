@@ -200,6 +200,16 @@ bool CChooseRelationByPicturePP::OnInitDialog()
     return true;
 }
 
+bool CChooseRelationByPicturePP::OnSetActive()
+{
+    // The choice follows the tab the user turns to, in the same picture row: the page shows
+    // its picture selected and the definition line states it, and OK takes what is shown.
+    int type = 0, part = 0;
+    m_sheet->GetRelation(type, part);
+    if (type != m_type && m_pictures.GetSafeHwnd()) SelectPart(GetPartOfPictureRow(m_type, GetPictureRowOfPart(type, part)));
+    return CPropertyPage::OnSetActive();
+}
+
 void CChooseRelationByPicturePP::OnIdleUpdate()
 {
     CPropertyPage::OnIdleUpdate();

@@ -73,6 +73,7 @@ public:
     int GetLegendWidthDelta(bool show) const;
 
     bool OnInitDialog() override;
+    bool OnSetActive() override;
     void OnIdleUpdate() override;
     void OnItemChanged(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnItemActivate(Ostra::NMHDR* header, Ostra::LRESULT* result);

@@ -15,13 +15,17 @@
 #include "TemplateGeneration/ITemplateAdjuster.h"
 #include "TrainingPages.h"
 
-#include "PrintedValuesPage.h"
+#include "GuidePages.h"
 #include "TrainingTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace MorvathStudio;
 using namespace TrainingTest;
+using PageGen::CPrintedValue;
+using PageGen::PrintedValueField;
+using PageGen::PrintedValues;
+using PageGen::PrintedValuesPage;
 using TObj::CRect;
 
 namespace {

@@ -3,10 +3,13 @@
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "MainFrameFixture.h"
 #include "PageMouseSupport.h"
+#include "RealInputSupport.h"
 #include "XdotoolSupport.h"
 #include "MorvathStudio/LayoutRecords.h"
+#include "Project/RelationFormats.h"
 #include "Project/RelationPictures.h"
 #include "ostra/testing/ServerWindowSupport.h"
+#include "ostra/testing/WidgetTestSupport.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
 
@@ -65,6 +68,36 @@ TEST_F(ChooseRelationByPictureTest, ActivatingAPictureOfAnotherPageChoosesItAndC
     EXPECT_EQ(centre, RPR_Center);
     // Only one page shows a selected picture.
     EXPECT_EQ(aboveAfter, -1);
+    int type = -1, part = -1;
+    sheet.GetRelation(type, part);
+    EXPECT_EQ(type, RT_Below);
+    EXPECT_EQ(part, RP_Top);
+}
+
+// A tab clicked with the mouse takes the choice along in its picture row: its picture shows
+// selected, the definition line states it at once, and OK gives it.
+TEST_F(ChooseRelationByPictureTest, TheDefinitionLineFollowsTheTabClicked)
+{
+    CChooseRelationByPictureDialog sheet(RT_LeftOf, RP_Right, frame);
+    CUnicodeString shown;
+    int row = -2;
+    OstraTest::RunSoon([&] {
+        ASSERT_TRUE(OstraTest::WaitForWindowSize(&sheet));
+        CChooseRelationByPicturePP* below = sheet.FindPage(RT_Below);
+        const CRect tab = OstraTest::GetTabTitleOnScreen(&sheet, sheet.GetPageIndex(below));
+        ASSERT_FALSE(tab.IsRectEmpty());
+        ClickAt("the Below tab", tab.CenterPoint());
+        const CUnicodeString expected =
+            CMessage("MSG_SH_RELATION_DEFENITION_INCORRECT_OFFSET").SubstParam(GetRelationDefinitionText(RT_Below), GetRelationPartDefinitionText(RP_Top));
+        OstraTest::WaitUntil([&] { return below->GetSafeHwnd() && below->GetDlgItemText(IDC_RELATION_PICTURE_DEFINITION) == expected; }, 5000);
+        EXPECT_EQ(sheet.GetActivePage(), below);
+        shown = below->GetSafeHwnd() ? below->GetDlgItemText(IDC_RELATION_PICTURE_DEFINITION) : CUnicodeString();
+        EXPECT_EQ(shown.ToUtf8(), expected.ToUtf8());
+        row = SelectedRow(below);
+        sheet.PressButton(IDOK);
+    });
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(row, RPR_OppositeSide);
     int type = -1, part = -1;
     sheet.GetRelation(type, part);
     EXPECT_EQ(type, RT_Below);

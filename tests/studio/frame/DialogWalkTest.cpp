@@ -29,6 +29,7 @@
 #include "ostra/Controls.h"
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/ServerWindowSupport.h"
+#include "ostra/testing/WidgetTestSupport.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
@@ -443,6 +444,8 @@ protected:
             }
             m_walked = opened;
             if (auto* sheet = dynamic_cast<CPropertySheet*>(opened)) {
+                // Every tab of the sheet is in sight, none behind the row's scroll arrows.
+                EXPECT_EQ(OstraTest::FindTabsOutOfSight(sheet), std::vector<std::string>{}) << name;
                 for (int i = 0; i < sheet->GetPageCount() && sheet->IsWindowVisible(); i++) {
                     // A page that refuses what it holds says so as the sheet turns the page.
                     closingChildren(name + ": page " + std::to_string(i + 1), [&] {

@@ -117,7 +117,9 @@ protected:
         return element;
     }
 
-    StudioProjects::CScratchFolder folder;
+    // The new project's folder, which the New Project dialog's picture shows: beside the samples
+    // in the build folder, as a reader's own folder would be, not in a temporary one.
+    StudioProjects::CScratchFolder folder{std::filesystem::path(SAMPLE_PROJECT).parent_path().parent_path().parent_path() / "My projects"};
 };
 
 TEST_F(GuideFirstLayoutTest, AFreshProjectToMatchedValuesWithTheMouse)

@@ -1,5 +1,5 @@
 // The user guide's chapter on values as real invoices print them, followed with the real mouse
-// on a page printed in real fonts: a rectangle around "7. Mai 2014" is offered as a Date first
+// on the page the sample ships for it, printed in real fonts: a rectangle around "7. Mai 2014" is offered as a Date first
 // and the new date reads German month names; the number of "Facture n°562044387" is read alone
 // by a character string whose expression need not match whole words. The chapter's pictures are
 // the screenshots taken on the way ("guide-values-...").
@@ -25,7 +25,10 @@
 #include "Views/CImageView.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CPropertySheet.h"
-#include "engine/training/PrintedValuesPage.h"
+#include "GuidePages.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "teppaobj/FileSystem.h"
 #include "engine/training/TrainingTestSupport.h"
 
 using namespace Ostra;
@@ -38,11 +41,10 @@ protected:
     void SetUp() override
     {
         PageMouseFixture::SetUp();
-        values = std::make_unique<TrainingTest::CInvoiceProject>(std::vector<PageGen::CSamplePage>{TrainingTest::PrintedValuesPage()});
-        path = values->File("training.zqm");
-        values->Project->Save();
-        values->Project->Close(0);
-        values->Project.Release();
+        // The page the sample ships for the chapter, added as the user adds it; the page printed
+        // again gives its truth.
+        page = PageGen::PrintedValuesPage();
+        path = StudioProjects::MakeProjectOfScans(folder, "Values.zqm", SAMPLE_VALUES, std::vector<const char*>{PageGen::PrintedValuesPageFile});
         settings.LayoutScaleType = LST_Width;
         ASSERT_NO_FATAL_FAILURE(Open());
         ASSERT_NE(view->GetCurrentPage(), nullptr);
@@ -112,9 +114,10 @@ protected:
         }
         return {};
     }
-    TObj::CRect Field(const std::string& field) { return TrainingTest::FieldBox(values->Pages[0], field); }
+    TObj::CRect Field(const std::string& field) { return TrainingTest::FieldBox(page, field); }
 
-    std::unique_ptr<TrainingTest::CInvoiceProject> values;
+    StudioProjects::CScratchFolder folder;
+    PageGen::CSamplePage page;
 };
 
 } // namespace
@@ -123,7 +126,7 @@ TEST_F(GuidePrintedValuesTest, AGermanDateAndANumberGluedToItsLabelReadWithTheMo
 {
     // "7. Mai 2014": a Date first, reading German month names.
     int first = -1;
-    auto [date, dateSheet] = Draw(Field(TrainingTest::PrintedValueField(0)), u"InvoiceDate", first, "guide-values-date");
+    auto [date, dateSheet] = Draw(Field(PageGen::PrintedValueField(0)), u"InvoiceDate", first, "guide-values-date");
     ASSERT_NE(dateSheet, nullptr);
     EXPECT_EQ(first, MorvathStudio::ET_Date);
     EXPECT_EQ(dynamic_cast<MorvathStudio::IElement*>(date)->GetElementType(), MorvathStudio::ET_Date);
@@ -138,7 +141,7 @@ TEST_F(GuidePrintedValuesTest, AGermanDateAndANumberGluedToItsLabelReadWithTheMo
     Close(dateSheet);
 
     // "Facture n°562044387": a character string of nine digits, not as whole words.
-    const TObj::CRect glued = TrainingTest::WordsBox(values->Pages[0], {"n\u00b0562044387"});
+    const TObj::CRect glued = TrainingTest::WordsBox(page, {"n\u00b0562044387"});
     auto [number, numberSheet] = Draw(glued, u"InvoiceNumber", first, "guide-values-glued");
     ASSERT_NE(numberSheet, nullptr);
     EXPECT_EQ(first, MorvathStudio::ET_LetterChain);

@@ -3,7 +3,8 @@
 // with the headings, rows found by the amount column one line each and ended at the total, the
 // block filled from the table; then the columns given their bounds and the header made optional
 // for the invoices without headings. Every row and cell of every page is read as printed. The
-// chapter's pictures are the screenshots taken on the way ("guide-tables-...").
+// pages are those the sample ships for the chapter; its pictures are the screenshots taken on the
+// way ("guide-tables-...").
 #include "../StudioProjectSupport.h"
 #include "DialogTestSupport.h"
 #include "PageMouseSupport.h"
@@ -44,7 +45,8 @@
 #include "ostra/CComboBox.h"
 #include "ostra/CListCtrl.h"
 #include "ostra/CPropertySheet.h"
-#include "SamplePages.h"
+#include "GuidePages.h"
+#include "teppaobj/FileSystem.h"
 
 using namespace Ostra;
 using TObj::CUnicodeString;
@@ -99,30 +101,10 @@ protected:
     void SetUp() override
     {
         PageMouseFixture::SetUp();
-        // Four invoices as scanned: two with a row of column headings, two without.
-        auto services = CreateEngineObject<Image::IImageServices>(MorvathStudio::ON_ImageServices);
-        const TObj::CUnicodeString scans = folder.File("invoices.tif");
-        {
-            TObj::CPtr<Image::IImageWriter> writer = services->GetImageFormats()->FindByCode(Image::IFF_Tiff)->CreateWriter(scans);
-            for (int variant : {0, 1, 30, 60}) {
-                PageGen::CScanSettings scan;
-                scan.Noise = 0;
-                scan.Seed = 5 + variant;
-                PageGen::CInvoiceOptions options;
-                options.Heading = variant < 2;
-                options.Ruled = variant < 2;
-                options.Arrangement = variant % 2;
-                pages.push_back(PageGen::MakeInvoicePages(scan, variant, options).front());
-                writer->WriteImage(services->CreateImage(*pages.back().Image, pages.back().Resolution, pages.back().Resolution));
-            }
-        }
-        path = folder.File("Tables.zqm");
-        auto project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
-        project->Create(path, MorvathStudio::PT_Layout);
-        MorvathStudio::CPageItems added;
-        project->GetBatch()->AddFiles({scans}, added, nullptr, nullptr);
-        project->Save();
-        project->Close(0);
+        // The four invoices the sample ships for the chapter, two with a row of column headings
+        // and two without, added as the user adds them; the pages printed again give their truth.
+        pages = PageGen::MakeTableGuidePages();
+        path = StudioProjects::MakeProjectOfScans(folder, "Tables.zqm", SAMPLE_TABLES, PageGen::TableGuidePageFiles);
     }
     CTemplateObjectPres* Root() { return frame->GetProject()->GetObjectTree()->GetRootPresentation(); }
     // The text the matched table read on page `index`: a line per row, its cells parted by tabs.

@@ -9,10 +9,16 @@
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITextElements.h"
 #include "Project/CProject.h"
+#include "Frame/CTreeTabView.h"
+#include "PageMouseSupport.h"
 #include "ProjectFrameFixture.h"
+#include "XdotoolSupport.h"
 #include "Views/CObjectsTreeView.h"
 
 using namespace MorvathStudio;
+using Ostra::CPoint;
+using Ostra::CRect;
+using Ostra::CWindow;
 using TObj::CUnicodeString;
 
 namespace {
@@ -94,5 +100,51 @@ TEST_F(PropertyRowsPaneTest, TheSelectedObjectsRowsShowInThePane)
     for (int i = 0; i < 5; i++) EXPECT_EQ(GetTemplateObjectPageKind(pages[i]), kinds[i]) << i;
     EXPECT_TRUE(text->IsPageForCodeSection(pages[4], SSK_PreSearch));
     EXPECT_FALSE(text->IsPageForCodeSection(pages[4], SSK_PreSearchForAllInstances));
+}
+#endif
+
+// The sash between the properties list and the hint moves under the real mouse, whichever window
+// manager frames the studio: dragged up the hint grows to hold long texts (a table's rows), and
+// however far it is dragged the list keeps room for its rows; dragged back down the list grows.
+#ifdef SAMPLE_PROJECT
+TEST_F(PropertyRowsPaneTest, TheSashBetweenTheListAndTheHintFollowsTheMouse)
+{
+    frame->OpenProject(CUnicodeString(SAMPLE_PROJECT), false, true);
+    OstraTest::ProcessEvents();
+    CTreeTabView* tabs = frame->GetTreeTabView();
+    ASSERT_NE(tabs, nullptr);
+    CPropertiesSplitFrame& pane = tabs->GetPropertiesPane();
+    CWindow* list = pane.GetFirstPane();
+    CWindow* hint = pane.GetSecondPane();
+    ASSERT_TRUE(list && hint);
+    OstraTest::ProcessEvents();
+    auto sashOnScreen = [&] {
+        const CRect listRect = list->GetWindowRect(), hintRect = hint->GetWindowRect();
+        return CPoint((listRect.left + listRect.right) / 2, (listRect.bottom + hintRect.top) / 2);
+    };
+    const int listBefore = list->GetWindowRect().Height(), hintBefore = hint->GetWindowRect().Height();
+    ASSERT_GT(listBefore, 90);
+    // Up by half the list: the hint takes what the list gives.
+    CPoint from = sashOnScreen();
+    ASSERT_TRUE(runXdotool(DragPressAndMove(from, CPoint(from.x, from.y - listBefore / 2))));
+    ASSERT_TRUE(runXdotool(DragRelease));
+    OstraTest::ProcessEvents();
+    EXPECT_GT(hint->GetWindowRect().Height(), hintBefore + listBefore / 4);
+    EXPECT_LT(list->GetWindowRect().Height(), listBefore - listBefore / 4);
+    // Far above the pane: the list keeps the least room it asks for.
+    from = sashOnScreen();
+    ASSERT_TRUE(runXdotool(DragPressAndMove(from, CPoint(from.x, pane.GetWindowRect().top - 200))));
+    ASSERT_TRUE(runXdotool(DragRelease));
+    OstraTest::ProcessEvents();
+    EXPECT_GE(list->GetWindowRect().Height(), 50);
+    EXPECT_GT(hint->GetWindowRect().Height(), hintBefore + listBefore / 4);
+    OstraTest::SaveScreenshot("properties-hint-tall");
+    // And back down below where it started.
+    from = sashOnScreen();
+    ASSERT_TRUE(runXdotool(DragPressAndMove(from, CPoint(from.x, from.y + listBefore))));
+    ASSERT_TRUE(runXdotool(DragRelease));
+    OstraTest::ProcessEvents();
+    EXPECT_GT(list->GetWindowRect().Height(), listBefore);
+    EXPECT_GE(hint->GetWindowRect().Height(), 20);
 }
 #endif

@@ -114,4 +114,52 @@ TEST(ResourceTextsTest, ACommandReadsTheSameInEveryMenuThatOffersIt)
         EXPECT_TRUE(isTitleCase(shownText(TObj::CMessage(key).UnicodeStr()))) << key << ": " << TObj::CMessage(key).UnicodeStr().ToUtf8();
 }
 
+// A thing the user meets in two places has one name: a tool in the status bar and tooltip as in
+// the Tools menu, a kind of element in the Add Element and Convert To menus as in the list of
+// types, the name menu's button on every page that has one, and a hint that serves blocks and
+// elements names both.
+TEST(ResourceTextsTest, AThingReadsTheSameWhereverTheUserMeetsIt)
+{
+    loadStudioModule();
+    auto shown = [](const char* key) { return shownText(TObj::CMessage(key).UnicodeStr()); };
+    const std::pair<const char*, const char*> toolNames[] = {{"MSG_SH_TOOL_SELECT_BOX", "MSG_SH_MENU_TOOL_SELECT"},
+        {"MSG_SH_TOOL_MEASURE_RECT", "MSG_SH_MENU_TOOL_MEASURE"}, {"MSG_SH_TOOL_HAND", "MSG_SH_MENU_TOOL_HAND"},
+        {"MSG_SH_TOOL_CREATE_ELEMENT", "MSG_SH_MENU_TOOL_CREATE_ELEMENT"}, {"MSG_SH_TOOL_CREATE_ELEMENT_INACTIVE", "MSG_SH_MENU_TOOL_CREATE_ELEMENT"},
+        {"MSG_SH_TOOL_CREATE_BOX", "MSG_SH_MENU_TOOL_CREATE_BOX"}, {"MSG_SH_TOOL_DELETE_BOX", "MSG_SH_MENU_TOOL_DELETE_BOX"},
+        {"MSG_SH_TOOL_BOX_ADD_PART", "MSG_SH_MENU_TOOL_ADD_PART"}, {"MSG_SH_TOOL_BOX_DELETE_PART", "MSG_SH_MENU_TOOL_REMOVE_PART"},
+        {"MSG_SH_TOOL_VERTICAL_SPLITTER", "MSG_SH_MENU_TOOL_VERTICAL_SPLITTER"},
+        {"MSG_SH_TOOL_HORIZONTAL_SPLITTER", "MSG_SH_MENU_TOOL_HORIZONTAL_SPLITTER"}, {"MSG_SH_TOOL_DELETE_SPLITTER", "MSG_SH_MENU_TOOL_DELETE_SPLITTER"}};
+    for (const auto& [tool, menu] : toolNames) EXPECT_EQ(shown(tool), shown(menu)) << tool;
+    // The tooltip of the active tool starts with its name.
+    EXPECT_EQ(shown("MSG_SH_TOOL_CREATE_ELEMENT_ACTIVE").rfind(shown("MSG_SH_MENU_TOOL_CREATE_ELEMENT"), 0), 0u);
+
+    // Menus capitalise every word, the list of types only the first: the words are the same.
+    const auto words = [&](const char* key) {
+        std::string text = shown(key);
+        for (char& c : text) c = c == '-' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::pair<const char*, const char*> kinds[] = {{"MSG_SH_TREE_ELEMENT_TELEPHONE", "MSG_SH_ELEMENT_TYPE_PHONE"},
+        {"MSG_SH_CONVERT_TELEPHONE", "MSG_SH_ELEMENT_TYPE_PHONE"}, {"MSG_SH_TREE_ELEMENT_STATIC", "MSG_SH_ELEMENT_TYPE_STATIC_TEXT"},
+        {"MSG_SH_TREE_ELEMENT_CHARACTER_STRING", "MSG_SH_ELEMENT_TYPE_LETTER_CHAIN"}, {"MSG_SH_TREE_ELEMENT_TEXT_CHAIN", "MSG_SH_ELEMENT_TYPE_TEXT_CHAIN"},
+        {"MSG_SH_TREE_ELEMENT_DATE", "MSG_SH_ELEMENT_TYPE_DATE"}, {"MSG_SH_TREE_ELEMENT_CURRENCY", "MSG_SH_ELEMENT_TYPE_CURRENCY"},
+        {"MSG_SH_TREE_ELEMENT_FIRST_FOUND", "MSG_SH_ELEMENT_TYPE_FIRST_FOUND"}, {"MSG_SH_TREE_ELEMENT_IMAGE_OBJECT", "MSG_SH_ELEMENT_TYPE_IMAGE_OBJECT"}};
+    for (const auto& [menu, type] : kinds) EXPECT_EQ(words(menu), words(type)) << menu;
+
+    // The name menu's button: the narrow button 1242 beside a name edit (the wide ones edit a list).
+    int nameButtons = 0;
+    for (const std::string& key : Ostra::GetDialogTemplateKeys()) {
+        const Ostra::CDialogTemplate* dialog = Ostra::FindDialogTemplate(key);
+        for (const Ostra::CControlTemplate& control : dialog->controls)
+            if (control.kind == "button" && control.id == 1242 && control.rect.Width() < 30) {
+                EXPECT_EQ(shownText(control.text.Resolve()), shown("MSG_SH_NAME_MENU_BUTTON")) << key;
+                nameButtons++;
+            }
+    }
+    EXPECT_GE(nameButtons, 6);
+
+    // Field and reference drafts name their element with the block's hint.
+    EXPECT_NE(shown("MSG_SH_PROPERTY_BOXBLOCKNAME_HINT").find("element"), std::string::npos);
+}
+
 } // namespace

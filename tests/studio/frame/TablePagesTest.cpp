@@ -666,3 +666,27 @@ TEST_F(TablePagesTest, SheetsLookedThroughAndConfirmedLeaveTheProjectUnchanged)
     EXPECT_TRUE(GetCurrentProject()->IsModified());
     EXPECT_EQ(EngineObjectAs<ITemplate>(Root()->GetObject())->GetComment(), CUnicodeString(u"checked"));
 }
+
+// The table element's sheet has the most tabs of all (ten with its errors): the sheet is as
+// wide as their row, so that each is in sight and a click away, none behind the row's arrows.
+TEST_F(TablePagesTest, EveryTabOfTheTableSheetIsInSight)
+{
+    CTemplateObjectPres* tablePres = MakeBoundTable();
+    // A name the layout language cannot take: the sheet shows its errors tab too.
+    tablePres->GetObject()->SetName(u"9Items");
+    auto* sheet = dynamic_cast<CPropertiesDialog*>(frame->ShowPropertiesDialog(tablePres));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(OstraTest::WaitForWindowSize(sheet));
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(sheet->GetPageCount(), 10);
+    EXPECT_EQ(OstraTest::FindTabsOutOfSight(sheet), std::vector<std::string>{});
+    // Still so on every page, whatever width the page itself needs.
+    for (int i = 0; i < sheet->GetPageCount(); i++) {
+        sheet->SetActivePage(i);
+        OstraTest::WaitForWindowSize(sheet);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(OstraTest::FindTabsOutOfSight(sheet), std::vector<std::string>{}) << "on page " << i;
+    }
+    OstraTest::SaveScreenshot("table-sheet-tabs");
+    sheet->PressButton(IDCANCEL);
+}

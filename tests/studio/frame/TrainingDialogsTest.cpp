@@ -702,7 +702,7 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
     EXPECT_EQ(CornerInPane(pane, navigation), left);
     EXPECT_EQ(navigation->GetClientRect().Width(), templateWidth);
     ExpectNothingCut(pane, navigation);
-    EXPECT_FALSE(OstraTest::SaveScreenshot("training-navigation").empty());
+    EXPECT_FALSE(OstraTest::SaveScreenshot("training-navigation-moved").empty());
 
     // The details need a taller pane than the lists leave: there the dialog may reach over the
     // generate button, and still shows whole.

@@ -1,5 +1,5 @@
-// Training a layout with the real mouse (xdotool): a new layout project of five generated
-// invoices; on the first page the create-element tool draws the label "Invoice No:" as a
+// Training a layout with the real mouse (xdotool): a new layout project of the five invoices the
+// sample ships for the guide's chapter on training; on the first page the create-element tool draws the label "Invoice No:" as a
 // reference draft and the invoice number and date as field drafts; the navigation dialog leads
 // to the next two pages, where the box tool marks the draft it selects; the layout generated from
 // the three pages then finds the number and date on all five. A second case draws on each of the
@@ -29,7 +29,12 @@
 #include "Views/CTrainingView.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CMenu.h"
+#include "GuidePages.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ObjectNames.h"
 #include "engine/training/TrainingTestSupport.h"
+#include "teppaobj/FileSystem.h"
 
 using namespace Ostra;
 using namespace TemplateGeneration;
@@ -60,13 +65,10 @@ protected:
     void SetUp() override
     {
         PageMouseFixture::SetUp();
-        // Five invoices of one arrangement, as a user scans them: slightly skewed, a little noise.
-        invoices = std::make_unique<TrainingTest::CInvoiceProject>(std::vector<TrainingTest::CInvoiceScan>{
-            {0, 0, 200, 0.3, 0.2}, {1, 0, 200, -0.5, 0.2}, {2, 0, 200, 0.2, 0.2}, {3, 0, 200, -0.3, 0.2}, {4, 0, 200, 0.4, 0.2}});
-        path = invoices->File("training.zqm");
-        invoices->Project->Save();
-        invoices->Project->Close(0);
-        invoices->Project.Release();
+        // The five invoices of one sender the sample ships for the guide's chapter on training,
+        // added as the user adds them; the pages printed again give their truth.
+        printed = PageGen::MakeTrainingGuidePages();
+        path = StudioProjects::MakeProjectOfScans(folder, "Training.zqm", SAMPLE_TRAINING, PageGen::TrainingGuidePageFiles);
     }
     void TearDown() override
     {
@@ -74,7 +76,8 @@ protected:
         PageMouseFixture::TearDown();
     }
 
-    std::unique_ptr<TrainingTest::CInvoiceProject> invoices;
+    StudioProjects::CScratchFolder folder;
+    std::vector<PageGen::CSamplePage> printed;
 
     // Waits, with a generous bound, for a state the display server's events lead to. The bound is
     // time, not turns: a page's drafts wait for its analysis, which on a machine busy with other
@@ -126,10 +129,10 @@ protected:
     // Where a user draws around something printed: its box in the page's pixels, grown a little.
     CRect Around(int page, const CRect& dots)
     {
-        return TrainingTest::Grown(TrainingTest::Pixels(invoices->Pages[static_cast<size_t>(page)], dots), 10);
+        return TrainingTest::Grown(TrainingTest::Pixels(printed[static_cast<size_t>(page)], dots), 10);
     }
-    CRect Label(int page) { return TrainingTest::WordsBox(invoices->Pages[static_cast<size_t>(page)], {"Invoice", "No:"}); }
-    CRect Field(int page, const char* field) { return TrainingTest::FieldBox(invoices->Pages[static_cast<size_t>(page)], field); }
+    CRect Label(int page) { return TrainingTest::WordsBox(printed[static_cast<size_t>(page)], {"Invoice", "No:"}); }
+    CRect Field(int page, const char* field) { return TrainingTest::FieldBox(printed[static_cast<size_t>(page)], field); }
     void DrawOnPage(int page, const CRect& dots)
     {
         const CRect r = Around(page, dots);
@@ -242,7 +245,7 @@ protected:
     {
         if (page->GetPage()->GetMatchedLayout() == nullptr) return false;
         MorvathStudio::IBoxes* boxes = page->GetPage()->GetMatchedLayout()->GetElementBoxes();
-        const CRect truth = TrainingTest::Pixels(invoices->Pages[static_cast<size_t>(k)], Field(k, field));
+        const CRect truth = TrainingTest::Pixels(printed[static_cast<size_t>(k)], Field(k, field));
         const int mm = 200 * 10 / 254;
         for (int i = 0; i < boxes->GetSize(); i++) {
             MorvathStudio::ITemplateObject* object = boxes->GetAt(i)->GetTemplateObject();
@@ -274,18 +277,6 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
         std::vector<CUnicodeString>{TObj::CMessage("MSG_SH_TRAINING_ELEMENT_NOT_FOUND_IN_REGION").UnicodeStr()});
     EXPECT_EQ(training->GetFieldsList().GetPresentation()->GetRowCount(), 0);
     EXPECT_EQ(training->GetReferencesList().GetPresentation()->GetRowCount(), 0);
-
-    // The navigation is moved by its caption strip to the bottom of the pane; it stops above the
-    // generate button, and the draft lists move above it.
-    {
-        CTrainingNavigationDialog* navigation = Pane().GetNavigationDialog();
-        const CRect before = navigation->GetWindowRect();
-        const CPoint grip(before.left + 80, before.top + navigation->GetCaptionHeight() / 2);
-        ASSERT_TRUE(Drag(grip, CPoint(grip.x, grip.y + 600)));
-        EXPECT_EQ(navigation->GetWindowRect().bottom + CSplitterWindow::GetSashSize(), Pane().GetGenerateView().GetWindowRect().top);
-        EXPECT_LE(training->GetWindowRect().bottom, navigation->GetWindowRect().top);
-        EXPECT_EQ(navigation->GetWindowRect().left, before.left);
-    }
 
     // Page 1: the label as a reference draft, then the number and the date as field drafts, each
     // named by the engine; the name box each new row opens is left as it is.
@@ -335,6 +326,10 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
     for (int page = 1; page <= 2; page++) {
         NextUnmarkedPage(page);
         if (HasFatalFailure()) return;
+        // The guide's picture of the navigation where it stands unless moved, above the lists.
+        // (The mouse leaves the arrow first, so that the arrow's tip hides nothing.)
+        if (page == 1 && Xdotool({"mousemove", "1500", "950", "sleep", "0.5"}))
+            EXPECT_FALSE(OstraTest::SaveScreenshot("training-navigation").empty());
         for (int step = 0; step < 3 && view->GetCurrentToolId() == TOOL_CREATE_BOX; step++) {
             IDraftElement* selected = training->GetSelectedDraft();
             ASSERT_NE(selected, nullptr);
@@ -369,6 +364,18 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
     training->SelectDraftByName(date->GetName());
     Settle();
     EXPECT_FALSE(OstraTest::SaveScreenshot("training-drafts").empty());
+
+    // The navigation is moved by its caption strip to the bottom of the pane; it stops above the
+    // generate button, and the draft lists move above it.
+    {
+        CTrainingNavigationDialog* navigation = Pane().GetNavigationDialog();
+        const CRect before = navigation->GetWindowRect();
+        const CPoint grip(before.left + 80, before.top + navigation->GetCaptionHeight() / 2);
+        ASSERT_TRUE(Drag(grip, CPoint(grip.x, grip.y + 600)));
+        EXPECT_EQ(navigation->GetWindowRect().bottom + CSplitterWindow::GetSashSize(), Pane().GetGenerateView().GetWindowRect().top);
+        EXPECT_LE(training->GetWindowRect().bottom, navigation->GetWindowRect().top);
+        EXPECT_EQ(navigation->GetWindowRect().left, before.left);
+    }
 
     // The page left goes into the training set, the first three pages; the new alternative is
     // generated from them, named as chosen, and training mode ends.
