@@ -45,7 +45,11 @@ HWND CUnicodeComboBox::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CU
     // list confirms an item.
     combo->Bind(wxEVT_KEY_DOWN, [this, combo](wxKeyEvent& e) {
         const bool enter = e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER;
-        if (!enter || !combo->IsEditable() || e.HasAnyModifiers() || !OnEditEnter()) e.Skip();
+        if (!enter || !combo->IsEditable() || e.HasAnyModifiers()) {
+            e.Skip();
+            return;
+        }
+        OnEditEnter();
     });
     return ToHandle(combo);
 }

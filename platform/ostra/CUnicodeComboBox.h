@@ -23,9 +23,8 @@ public:
 
     // The user chose an item from the list.
     virtual void OnSelEndOk() {}
-    // The user pressed Enter in the edit field while it takes typing; true when the combo took
-    // the key, which then goes no further (else it does what Enter does there).
-    virtual bool OnEditEnter() { return false; }
+    // The user pressed Enter in the edit field while it takes typing; the key goes no further.
+    virtual void OnEditEnter() {}
 
 protected:
     HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;

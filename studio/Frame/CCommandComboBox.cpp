@@ -46,9 +46,7 @@ bool CScaleComboBox::Create(CWindow* parent, UINT id, std::function<void(const C
     return true;
 }
 
-bool CScaleComboBox::OnEditEnter()
+void CScaleComboBox::OnEditEnter()
 {
-    if (!m_applyTyped) return false;
-    m_applyTyped(GetEditText());
-    return true;
+    if (m_applyTyped) m_applyTyped(GetEditText());
 }

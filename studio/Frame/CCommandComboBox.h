@@ -22,7 +22,7 @@ class CScaleComboBox : public CCommandComboBox {
 public:
     // `applyTyped` gets the text typed when the user presses Enter.
     bool Create(Ostra::CWindow* parent, Ostra::UINT id, std::function<void(const TObj::CUnicodeString&)> applyTyped);
-    bool OnEditEnter() override;
+    void OnEditEnter() override;
 
 private:
     std::function<void(const TObj::CUnicodeString&)> m_applyTyped;
