@@ -41,16 +41,6 @@ HWND CUnicodeComboBox::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CU
         }
         OnSelEndOk();
     });
-    // Enter confirms what was typed into an edit field that takes typing, as a choice from the
-    // list confirms an item.
-    combo->Bind(wxEVT_KEY_DOWN, [this, combo](wxKeyEvent& e) {
-        const bool enter = e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER;
-        if (!enter || !combo->IsEditable() || e.HasAnyModifiers()) {
-            e.Skip();
-            return;
-        }
-        OnEditEnter();
-    });
     return ToHandle(combo);
 }
 

@@ -23,8 +23,6 @@ public:
 
     // The user chose an item from the list.
     virtual void OnSelEndOk() {}
-    // The user pressed Enter in the edit field while it takes typing; the key goes no further.
-    virtual void OnEditEnter() {}
 
 protected:
     HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;

@@ -37,16 +37,3 @@ void CCommandComboBox::OnSelEndOk()
     if (CWindow* parent = GetParent())
         parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(command), 0), reinterpret_cast<LPARAM>(GetSafeHwnd()));
 }
-
-bool CScaleComboBox::Create(CWindow* parent, UINT id, std::function<void(const CUnicodeString&)> applyTyped)
-{
-    if (!CCommandComboBox::Create(parent, id, ToolbarBands::GetScaleItems())) return false;
-    m_applyTyped = std::move(applyTyped);
-    SetEditReadOnly(false);
-    return true;
-}
-
-void CScaleComboBox::OnEditEnter()
-{
-    if (m_applyTyped) m_applyTyped(GetEditText());
-}

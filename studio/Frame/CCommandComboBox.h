@@ -2,8 +2,6 @@
 // The combo boxes on the main frame's toolbars: each item stands for a command (its data), which
 // the combo sends to its parent when the user chooses the item. The image view handles the
 // commands; the frame keeps them in the settings while there is none.
-#include <functional>
-
 #include "Shared/CToolbarBands.h"
 #include "ostra/CUnicodeComboBox.h"
 
@@ -17,15 +15,10 @@ public:
     void OnSelEndOk() override;
 };
 
-// Zoom presets of the image view, and a zoom typed as a percent and confirmed with Enter.
+// Zoom presets of the image view.
 class CScaleComboBox : public CCommandComboBox {
 public:
-    // `applyTyped` gets the text typed when the user presses Enter.
-    bool Create(Ostra::CWindow* parent, Ostra::UINT id, std::function<void(const TObj::CUnicodeString&)> applyTyped);
-    void OnEditEnter() override;
-
-private:
-    std::function<void(const TObj::CUnicodeString&)> m_applyTyped;
+    bool Create(Ostra::CWindow* parent, Ostra::UINT id) { return CCommandComboBox::Create(parent, id, ToolbarBands::GetScaleItems()); }
 };
 
 // What the image view shows: all boxes, blocks, elements or the selected object only.

@@ -2,8 +2,6 @@
 
 #include "CommandIds.h"
 #include "Frame/CMainFrame.h"
-#include "Layout/ImageViewZoom.h"
-#include "Views/CImageView.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CDC.h"
 #include "ostra/CMenu.h"
@@ -98,7 +96,7 @@ void CMainFrameBars::CreateToolbars()
     // Made on their toolbars at once: moving a control onto a native toolbar later is not
     // reliable with the toolkit.
     if (!m_layoutModeCombo.Create(&GetToolbar(ToolbarBands::LayoutModeBand), ID_SCALE_COMBO) ||
-        !m_scaleCombo.Create(&GetToolbar(ToolbarBands::ScaleBand), ID_SCALE_COMBO, [this](const CUnicodeString& typed) { applyTypedZoom(typed); }))
+        !m_scaleCombo.Create(&GetToolbar(ToolbarBands::ScaleBand), ID_SCALE_COMBO))
         TOBJ_INTERNAL_ERROR();
     CZemToolBar& modeBar = GetToolbar(ToolbarBands::LayoutModeBand);
     const CUnicodeString label = CMessage("MSG_SH_LAYOUT_MODE_LABEL").UnicodeStr();
@@ -231,29 +229,6 @@ void CMainFrameBars::showComboSettings()
         }
     }
     SetScaleText(CUnicodeString::FromInt(settings.LayoutScale) + u"%");
-}
-
-void CMainFrameBars::applyTypedZoom(const CUnicodeString& typed)
-{
-    CShellSettings& settings = GetShellSettings();
-    const int percent = ImageViewZoom::ParseZoomPercent(typed);
-    if (percent > 0) {
-        settings.LayoutScaleType = LST_Normal;
-        settings.LayoutScale = percent;
-    }
-    CImageView* view = m_frame.GetImageView();
-    if (view == nullptr || view->GetPageCount() == 0) {
-        showComboSettings();
-        return;
-    }
-    if (percent > 0) {
-        view->ApplyScale(LST_Normal, percent);
-        // A page too large for the percent is shown at the largest zoom it allows.
-        settings.LayoutScale = view->GetZoomPercent();
-    }
-    // What was typed gives way to the zoom the pages have, also when it was no zoom.
-    SetScaleText(view->GetZoomText());
-    view->SetFocus();
 }
 
 bool CMainFrameBars::ApplyComboCommand(UINT id)

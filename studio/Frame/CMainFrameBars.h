@@ -78,6 +78,4 @@ private:
 
     TObj::CUnicodeString buttonToolTip(Ostra::UINT id);
     void showComboSettings();
-    // A zoom typed into the scale combo and confirmed: the pages take it when it is a percent.
-    void applyTypedZoom(const TObj::CUnicodeString& typed);
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 
 #include "Shared/PageCoordinates.h"
 
@@ -37,20 +36,6 @@ rational ComputeMaxZoom(const rational& screenFactor, const TObj::CSize* imageSi
     // A whole-number bound as long as the image allows one; a larger image keeps its fraction.
     if (imageBound >= 1) imageBound = rational(imageBound.Floor());
     return std::min(imageBound, screenBound);
-}
-
-int ParseZoomPercent(const TObj::CUnicodeString& text)
-{
-    const std::u16string typed = text.Trimmed().Str();
-    size_t digits = 0;
-    while (digits < typed.size() && typed[digits] >= u'0' && typed[digits] <= u'9') digits++;
-    size_t rest = digits;
-    while (rest < typed.size() && typed[rest] == u' ') rest++;
-    if (rest < typed.size() && typed[rest] == u'%') rest++;
-    // Four digits at most: more could only be out of range, and never overflow.
-    if (digits == 0 || digits > 4 || rest != typed.size()) return 0;
-    const int percent = std::stoi(std::string(typed.begin(), typed.begin() + static_cast<std::ptrdiff_t>(digits)));
-    return percent >= MIN_PERCENT && percent <= ZOOM_STEPS[STEP_COUNT - 1] ? percent : 0;
 }
 
 rational NormalZoom(const rational& screenFactor, const rational& maxZoom, int storedPercent)

@@ -21,10 +21,6 @@ int GetZoomPercent(const TObj::rational& zoom, const TObj::rational& screenFacto
 // "W ", "H ", "P " or nothing for the fit type, then the percent and "%".
 TObj::CUnicodeString GetZoomText(int fitType, int percent);
 
-// The percent of a zoom the user typed ("100", "75 %", "75%"), from MIN_PERCENT to 800; 0 for
-// any other text.
-int ParseZoomPercent(const TObj::CUnicodeString& text);
-
 // The largest zoom: 800 %, and no more than a page whose larger side renders within the image
 // services' limit. An image wider than that limit gets a fraction below 1, never 0.
 TObj::rational ComputeMaxZoom(const TObj::rational& screenFactor, const TObj::CSize* imageSize);

@@ -2,7 +2,6 @@
 // boxes drawn, the zoom combo and Ctrl+wheel.
 #include "../StudioProjectSupport.h"
 #include "ProjectFrameFixture.h"
-#include "RealInputSupport.h"
 #include "XdotoolSupport.h"
 
 #include "CommandIds.h"
@@ -514,32 +513,3 @@ TEST_F(ImageViewTest, TheMeasureWindowGoesAndComesBackWithThePane)
 }
 
 } // namespace
-
-// A percent typed into the zoom box and confirmed with Enter is the zoom; text that is no percent
-// leaves the zoom as it was and shows it again. The list goes on choosing its presets.
-TEST_F(ImageViewTest, AZoomTypedIntoTheZoomBoxAppliesOnEnter)
-{
-    settings.LayoutScaleType = LST_Normal;
-    OpenSample();
-    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SCALE_50, 0));
-    Settle();
-    ASSERT_EQ(view->GetZoomPercent(), 50);
-    CScaleComboBox& combo = frame->GetBars().GetScaleComboBox();
-    const TObj::CRect box = combo.GetWindowRect();
-    // Into the text part, left of the drop button; the text typed replaces what was there.
-    const TObj::CPoint text(box.left + 20, box.CenterPoint().y);
-    const struct {
-        const char* typed;
-        int zoom;
-        const char* shown;
-    } cases[] = {{"100", 100, "100%"}, {"75 %", 75, "75%"}, {"lots", 75, "75%"}, {"0", 75, "75%"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        ClickAt("the zoom box", text);
-        GiveInput("typing", {"key", "ctrl+a", "type", "--delay", "30", c.typed});
-        GiveInput("Enter", {"key", "Return"});
-        Settle();
-        EXPECT_EQ(view->GetZoomPercent(), c.zoom);
-        EXPECT_EQ(combo.GetEditText().ToUtf8(), c.shown);
-    }
-}

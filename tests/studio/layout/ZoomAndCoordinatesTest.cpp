@@ -172,13 +172,3 @@ TEST(ImageViewZoom, WheelSteps)
 }
 
 } // namespace
-
-TEST(ImageViewZoom, TypedPercents)
-{
-    const struct {
-        const char16_t* typed;
-        int percent;
-    } cases[] = {{u"100", 100}, {u" 75 % ", 75}, {u"10%", 10}, {u"800", 800}, {u"9", 0}, {u"801", 0}, {u"99999999999", 0},
-        {u"W 61%", 0}, {u"1e3", 0}, {u"%", 0}, {u"", 0}, {u"-50", 0}};
-    for (const auto& c : cases) EXPECT_EQ(ImageViewZoom::ParseZoomPercent(c.typed), c.percent) << TObj::CUnicodeString(c.typed).ToUtf8();
-}
