@@ -29,8 +29,10 @@ void registerStandardKinds()
 {
     auto& f = factories();
     f["static"] = [](wxWindow* parent, const CControlTemplate& c, const wxRect& r) -> wxWindow* {
-        return new wxStaticText(parent, WxId(c.id), ToWx(c.text.Resolve()), r.GetPosition(), r.GetSize(),
+        auto* label = new wxStaticText(parent, WxId(c.id), ToWx(c.text.Resolve()), r.GetPosition(), r.GetSize(),
             alignment(c) | wxST_NO_AUTORESIZE | (c.HasFlag("ellipsis") ? wxST_ELLIPSIZE_END : 0));
+        LetLeftButtonThrough(label);
+        return label;
     };
     f["edit"] = [](wxWindow* parent, const CControlTemplate& c, const wxRect& r) -> wxWindow* {
         long style = 0;
@@ -80,6 +82,28 @@ void registerStandardKinds()
 }
 
 } // namespace
+
+void LetLeftButtonThrough(wxWindow* control)
+{
+    // Bound first, so it runs last: a window of the program's own that subclasses the control and
+    // takes the button itself keeps it.
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK})
+        control->Bind(type, [control](wxMouseEvent& e) {
+            wxWindow* parent = control->GetParent();
+            if (parent == nullptr) {
+                e.Skip();
+                return;
+            }
+            wxMouseEvent passed(e);
+            passed.SetEventObject(parent);
+            passed.SetId(parent->GetId());
+            const wxPoint at = control->GetPosition() + e.GetPosition();
+            passed.m_x = at.x;
+            passed.m_y = at.y;
+            passed.Skip(false);
+            if (!parent->GetEventHandler()->ProcessEvent(passed) || passed.GetSkipped()) e.Skip();
+        });
+}
 
 void RegisterControlKind(const std::string& kind, TControlFactory factory)
 {

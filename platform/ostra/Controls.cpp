@@ -268,8 +268,9 @@ HWND CStatic::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
 {
     wxWindow* parent = ToWx(cs.hwndParent);
     if (parent == nullptr) return nullptr;
-    return ToHandle(new wxStaticText(parent, WxId(cs.id), ToWx(text), wxPoint(cs.x, cs.y), wxSize(cs.cx, cs.cy),
-        wxST_NO_AUTORESIZE | border(cs)));
+    auto* label = new wxStaticText(parent, WxId(cs.id), ToWx(text), wxPoint(cs.x, cs.y), wxSize(cs.cx, cs.cy), wxST_NO_AUTORESIZE | border(cs));
+    LetLeftButtonThrough(label);
+    return ToHandle(label);
 }
 
 bool CStatic::Create(const TObj::CUnicodeString& text, DWORD style, const CRect& rect, CWindow* parent, UINT id)
@@ -288,6 +289,7 @@ bool CStatic::SetBitmap(const CBitmap* bitmap)
     // A text static becomes a picture in the same place.
     if (bitmap == nullptr || !bitmap->IsValid()) return false;
     auto* picture = new wxStaticBitmap(w->GetParent(), w->GetId(), bitmap->State().bitmap, w->GetPosition(), w->GetSize());
+    LetLeftButtonThrough(picture);
     const HWND old = UnsubclassWindow();
     ToWx(old)->Destroy();
     return SubclassWindow(ToHandle(picture));

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "../StudioTestSupport.h"
+#include "RealInputSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Program/CAboutDialog.h"
 #include "Shared/AppStartUp.h"
@@ -115,6 +116,33 @@ TEST_F(AboutDialogTest, DoubleClickOnTheIconOnlyOpensTheCredits)
         EXPECT_EQ(dialog.Credits, 0);
         dialog.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(inside.x, inside.y));
         EXPECT_EQ(dialog.Credits, 1);
+    });
+}
+
+// The same through the display server: the icon is a picture inside the box, and the user's
+// double click lands on it, not on the box around it.
+TEST_F(AboutDialogTest, ARealDoubleClickOnTheIconOpensTheCredits)
+{
+    CTestAboutDialog dialog(nullptr);
+    open(dialog, [&] {
+        ASSERT_TRUE(OstraTest::WaitForWindowSize(&dialog));
+        CWindow* icon = dialog.GetDlgItem(IDC_ABOUT_ICON);
+        ASSERT_NE(icon, nullptr);
+        const CRect rect = icon->GetWindowRect();
+        auto doubleClick = [](const std::string& label, CPoint at, int gapMs) {
+            // Each pair after a pause longer than the toolkit's double-click time, so no pair
+            // joins the one before.
+            GiveInput(label, {"sleep", "0.6", "mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.1", "click", "--repeat",
+                                 "2", "--delay", std::to_string(gapMs), "1", "sleep", "0.1"});
+        };
+        for (int gapMs : {40, 120, 200}) {
+            const int before = dialog.Credits;
+            doubleClick("About: a double click on the icon, " + std::to_string(gapMs) + " ms apart", rect.CenterPoint(), gapMs);
+            EXPECT_EQ(dialog.Credits, before + 1) << gapMs << " ms between the clicks";
+        }
+        const int before = dialog.Credits;
+        doubleClick("About: a double click beside the icon", CPoint(rect.right + 40, rect.bottom + 10), 80);
+        EXPECT_EQ(dialog.Credits, before);
     });
 }
 
