@@ -129,19 +129,13 @@ TEST_F(AboutDialogTest, ARealDoubleClickOnTheIconOpensTheCredits)
         CWindow* icon = dialog.GetDlgItem(IDC_ABOUT_ICON);
         ASSERT_NE(icon, nullptr);
         const CRect rect = icon->GetWindowRect();
-        auto doubleClick = [](const std::string& label, CPoint at, int gapMs) {
-            // Each pair after a pause longer than the toolkit's double-click time, so no pair
-            // joins the one before.
-            GiveInput(label, {"sleep", "0.6", "mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.1", "click", "--repeat",
-                                 "2", "--delay", std::to_string(gapMs), "1", "sleep", "0.1"});
-        };
         for (int gapMs : {40, 120, 200}) {
             const int before = dialog.Credits;
-            doubleClick("About: a double click on the icon, " + std::to_string(gapMs) + " ms apart", rect.CenterPoint(), gapMs);
+            DoubleClickAt("About: a double click on the icon, " + std::to_string(gapMs) + " ms apart", rect.CenterPoint(), gapMs);
             EXPECT_EQ(dialog.Credits, before + 1) << gapMs << " ms between the clicks";
         }
         const int before = dialog.Credits;
-        doubleClick("About: a double click beside the icon", CPoint(rect.right + 40, rect.bottom + 10), 80);
+        DoubleClickAt("About: a double click beside the icon", CPoint(rect.right + 40, rect.bottom + 10), 80);
         EXPECT_EQ(dialog.Credits, before);
     });
 }

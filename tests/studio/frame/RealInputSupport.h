@@ -100,6 +100,15 @@ inline void ClickAt(const std::string& label, Ostra::CPoint screen, const char* 
     GiveInput(label, {"mousemove", std::to_string(screen.x), std::to_string(screen.y), "sleep", "0.05", "click", button});
 }
 
+// A double click of the real mouse at a point of the screen, `gapMs` between its two clicks. A
+// pause longer than the toolkit's double-click time comes first, so it never joins a click
+// given just before.
+inline void DoubleClickAt(const std::string& label, Ostra::CPoint screen, int gapMs = 120)
+{
+    GiveInput(label, {"sleep", "0.6", "mousemove", std::to_string(screen.x), std::to_string(screen.y), "sleep", "0.1", "click", "--repeat", "2",
+                         "--delay", std::to_string(gapMs), "1", "sleep", "0.1"});
+}
+
 // The middle of the arrow of a spin button that counts up (or down), on the screen: the toolkit
 // draws them side by side, down on the left, in a wide button, and up above down in a tall one.
 inline Ostra::CPoint SpinArrowPoint(Ostra::CWindow* spin, bool up)

@@ -16,7 +16,7 @@
 #include "MorvathStudio/LayoutRecords.h"
 #include "ProjectFrameFixture.h"
 #include "RelationTestSupport.h"
-#include "XdotoolSupport.h"
+#include "RealInputSupport.h"
 #include "Project/CBatch.h"
 #include "Project/CPage.h"
 #include "Project/CPageItem.h"
@@ -111,6 +111,17 @@ protected:
         return nullptr;
     }
     IElement* Recipient() { return dynamic_cast<IElement*>(recipient->GetObject()); }
+    // The search constraints page with the rule and two new separators, Second and Third, in the
+    // excludes list in that order.
+    CSearchConstraintsPP* OpenExcludes(CPropertySheet*& sheet)
+    {
+        CTemplateObjectPres* second = layout->CreateChildElement(ET_Separator, u"Second", nullptr);
+        CTemplateObjectPres* third = layout->CreateChildElement(ET_Separator, u"Third", nullptr);
+        CSearchConstraintsPP* page = second && third ? OpenPage<CSearchConstraintsPP>(sheet) : nullptr;
+        if (page != nullptr)
+            for (CTemplateObjectPres* excluded : {rule, second, third}) page->GetExcludes().AddExclude(CElementReference(excluded->GetObject()));
+        return page;
+    }
 
     CObjectsTreeView* tree = nullptr;
     CImageView* view = nullptr;
@@ -305,14 +316,10 @@ TEST_F(RelationsPageTest, ARangeOfPagesEnteredAsASearchAreaKeepsItsForm)
 
 TEST_F(RelationsPageTest, ExcludedElementsAreDeletedAtOnceAndCopiedAsTextAndPastedAgain)
 {
-    CTemplateObjectPres* second = layout->CreateChildElement(ET_Separator, u"Second", nullptr);
-    CTemplateObjectPres* third = layout->CreateChildElement(ET_Separator, u"Third", nullptr);
-    ASSERT_TRUE(second && third);
     CPropertySheet* sheet = nullptr;
-    CSearchConstraintsPP* page = OpenPage<CSearchConstraintsPP>(sheet);
+    CSearchConstraintsPP* page = OpenExcludes(sheet);
     ASSERT_NE(page, nullptr);
     CExcludesListWithDragDrop& excludes = page->GetExcludes();
-    for (CTemplateObjectPres* excluded : {rule, second, third}) excludes.AddExclude(CElementReference(excluded->GetObject()));
     auto selectOnly = [&](int row) {
         for (int i = 0; i < excludes.GetItemCount(); i++) excludes.SetItemState(i, i == row ? LVIS_SELECTED : 0u, LVIS_SELECTED);
     };
@@ -353,6 +360,36 @@ TEST_F(RelationsPageTest, ExcludedElementsAreDeletedAtOnceAndCopiedAsTextAndPast
     IElementReferences* written = Recipient()->GetExcludedElements();
     ASSERT_EQ(written->GetCount(), 4);
     EXPECT_EQ(written->GetAt(3)->Element.Ptr(), rule->GetObject());
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+}
+
+// The excludes list's keys pressed on the real keyboard: Delete removes the clicked row, Ctrl+C
+// copies the selected rows and Ctrl+V pastes them back.
+TEST_F(RelationsPageTest, TheExcludesListKeysWorkFromTheKeyboard)
+{
+    CPropertySheet* sheet = nullptr;
+    CSearchConstraintsPP* page = OpenExcludes(sheet);
+    ASSERT_NE(page, nullptr);
+    CExcludesListWithDragDrop& excludes = page->GetExcludes();
+    ASSERT_TRUE(OstraTest::WaitForWindowSize(sheet));
+    CRect row;
+    ASSERT_TRUE(excludes.GetItemRect(2, &row, LVIR_BOUNDS));
+    CPoint at = row.CenterPoint();
+    excludes.ClientToScreen(&at);
+    ClickAt("Excludes: the third row", at);
+    ASSERT_EQ(excludes.GetNextItem(-1, LVNI_SELECTED), 2);
+    GiveInput("Excludes: Delete", {"key", "Delete"});
+    ASSERT_EQ(excludes.GetItemCount(), 2);
+    for (int i = 0; i < 2; i++) excludes.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    GiveInput("Excludes: Ctrl+C", {"key", "ctrl+c"});
+    COleDataObject clipboard;
+    CUnicodeString text;
+    ASSERT_TRUE(clipboard.AttachClipboard() && clipboard.GetText(text));
+    EXPECT_EQ(text.ToUtf8(), "Rule;\r\nSecond;");
+    GiveInput("Excludes: Ctrl+V", {"key", "ctrl+v"});
+    ASSERT_EQ(excludes.GetItemCount(), 4);
+    EXPECT_EQ(excludes.GetItemText(3, 0).ToUtf8(), "Second");
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
 }
