@@ -218,7 +218,16 @@ TEST_F(RelationsPageTest, ARelationAddedByPictureIsDrawnAndItsDraggedEdgeReaches
     ASSERT_TRUE(list.GetHeaderCtrl()->GetItemRect(RC_Target, &targetHeader));
     OstraTest::SendMouse(list.GetHeaderCtrl(), WM_LBUTTONDBLCLK, CPoint(targetHeader.right - 1, targetHeader.CenterPoint().y));
     CClientDC dc(&list);
-    EXPECT_EQ(list.GetColumnWidth(RC_Target), dc.GetTextExtent(u"Rule.Bottom").cx + 13);
+    const int fitted = dc.GetTextExtent(u"Rule.Bottom").cx + 13;
+    EXPECT_EQ(list.GetColumnWidth(RC_Target), fitted);
+    // The same with the real mouse on the divider.
+    list.SetColumnWidth(RC_Target, 30);
+    OstraTest::ProcessEvents();
+    ASSERT_TRUE(list.GetHeaderCtrl()->GetItemRect(RC_Target, &targetHeader));
+    CPoint divider(targetHeader.right - 1, targetHeader.CenterPoint().y);
+    list.GetHeaderCtrl()->ClientToScreen(&divider);
+    DoubleClickAt("Relations: a double click on the element column's divider", divider);
+    EXPECT_EQ(list.GetColumnWidth(RC_Target), fitted);
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
 }
