@@ -183,6 +183,13 @@ TEST_F(ImageViewTest, MouseSelectsPagesAndMovesReferenceBoxes)
     const TObj::CPoint top = view->GetScrollPosition();
     view->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
     EXPECT_GT(view->GetScrollPosition().y, top.y);
+    // And so does the key pressed on the keyboard, the view having it.
+    view->SetFocus();
+    ASSERT_TRUE(OstraTest::WaitUntil([&] { return CWindow::GetFocus() == view; }, 3000));
+    const TObj::CPoint before = view->GetScrollPosition();
+    ASSERT_TRUE(runXdotool({"key", "Next", "sleep", "0.2"}));
+    EXPECT_GT(view->GetScrollPosition().y, before.y);
+    EXPECT_EQ(CWindow::GetFocus(), view);
     view->GoToPage(Page(1)->GetPageItem()->GetPageNumber());
     Settle();
 
