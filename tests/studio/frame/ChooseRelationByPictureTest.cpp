@@ -3,7 +3,7 @@
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "MainFrameFixture.h"
 #include "PageMouseSupport.h"
-#include "XdotoolSupport.h"
+#include "RealInputSupport.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "Project/RelationPictures.h"
 #include "ostra/testing/ServerWindowSupport.h"
@@ -65,6 +65,29 @@ TEST_F(ChooseRelationByPictureTest, ActivatingAPictureOfAnotherPageChoosesItAndC
     EXPECT_EQ(centre, RPR_Center);
     // Only one page shows a selected picture.
     EXPECT_EQ(aboveAfter, -1);
+    int type = -1, part = -1;
+    sheet.GetRelation(type, part);
+    EXPECT_EQ(type, RT_Below);
+    EXPECT_EQ(part, RP_Top);
+}
+
+// The same double click with the real mouse, on a page the user has turned to.
+TEST_F(ChooseRelationByPictureTest, ARealDoubleClickOnAPictureChoosesItAndCloses)
+{
+    CChooseRelationByPictureDialog sheet(RT_Above, RP_YCenter, frame);
+    OstraTest::RunSoon([&] {
+        ASSERT_TRUE(OstraTest::WaitForWindowSize(&sheet));
+        CChooseRelationByPicturePP* below = sheet.FindPage(RT_Below);
+        sheet.SetActivePage(below);
+        OstraTest::ProcessEvents();
+        CRelationImagesListView& list = below->GetPictures();
+        CRect rect;
+        list.GetItemRect(RPR_OppositeSide, &rect, 0);
+        CPoint at = rect.CenterPoint();
+        list.ClientToScreen(&at);
+        DoubleClickAt("Relation by picture: a double click on a picture", at);
+    });
+    ASSERT_EQ(sheet.DoModal(), IDOK);
     int type = -1, part = -1;
     sheet.GetRelation(type, part);
     EXPECT_EQ(type, RT_Below);
