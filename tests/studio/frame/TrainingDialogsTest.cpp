@@ -672,9 +672,8 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
         const CPoint before = CornerInPane(pane, navigation);
         CPoint grip(x, navigation->GetCaptionHeight() / 2);
         navigation->ClientToScreen(&grip);
-        std::vector<std::string> dragging = DragPressAndMove(grip, CPoint(grip.x, grip.y + 20));
-        dragging.insert(dragging.end(), DragRelease.begin(), DragRelease.end());
-        ASSERT_TRUE(runXdotool(dragging));
+        ASSERT_TRUE(runXdotool(DragPressAndMove(grip, CPoint(grip.x, grip.y + 20))));
+        ASSERT_TRUE(runXdotool(DragRelease));
         EXPECT_EQ(CornerInPane(pane, navigation), CPoint(before.x, before.y + 20)) << "taken at " << x;
     }
     drag(CPoint(-500, 2000));
