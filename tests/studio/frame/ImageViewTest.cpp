@@ -144,6 +144,18 @@ TEST_F(ImageViewTest, SamplePagesAtFitWidthWithTheirBoxesAndZoom)
     OstraTest::SendMouse(view, WM_MOUSEWHEEL, client.CenterPoint(), 0, -120);
     EXPECT_EQ(view->GetZoomPercent(), 125);
     EXPECT_GT(view->GetScrollPosition().y, before.y);
+
+    // The real wheel over the view: alone it scrolls, with Ctrl it zooms one step up.
+    CPoint over = client.CenterPoint();
+    view->ClientToScreen(&over);
+    const TObj::CPoint scrolled = view->GetScrollPosition();
+    ASSERT_TRUE(runXdotool({"mousemove", std::to_string(over.x), std::to_string(over.y), "sleep", "0.1", "click", "5", "sleep", "0.2"}));
+    Settle();
+    EXPECT_EQ(view->GetZoomPercent(), 125);
+    EXPECT_GT(view->GetScrollPosition().y, scrolled.y);
+    ASSERT_TRUE(runXdotool({"keydown", "ctrl", "click", "4", "keyup", "ctrl", "sleep", "0.2"}));
+    Settle();
+    EXPECT_GT(view->GetZoomPercent(), 125);
 }
 
 // Clicks select pages, keys scroll, and a reference box dragged with the mouse lands in the
