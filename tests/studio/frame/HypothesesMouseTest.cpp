@@ -142,8 +142,9 @@ TEST_F(HypothesesMouseTest, TheTipOfANodeLeavesTheNextNodeFreeToClick)
     EXPECT_FALSE(wnd->IsToolTipShown());
 }
 
-// A double click on the table's node goes into the table and Backspace comes back to it; the
-// arrows go up to a node's parent and down to its first child.
+// A double click on the table's node goes into the table and Backspace comes back to it; a click
+// on an element's line selects its best node; the arrows go up to a node's parent and down to
+// its first child.
 TEST_F(HypothesesMouseTest, ADoubleClickGoesIntoATableAndTheKeysComeBack)
 {
     CHypothesesGraph& graph = wnd->GetGraph();
@@ -167,10 +168,15 @@ TEST_F(HypothesesMouseTest, ADoubleClickGoesIntoATableAndTheKeysComeBack)
     ASSERT_NE(graph.GetSelectedNode(), nullptr);
     EXPECT_EQ(graph.GetSelectedNode()->Hypothesis, tableHypothesis);
 
+    // A click on the element's line in the elements column selects its best node.
     CHypothesisNode* number = bestNodeOf(u"InvoiceNumber");
     ASSERT_NE(number, nullptr);
-    ASSERT_TRUE(Xdotool({"mousemove", str(Screen(*number).x), str(Screen(*number).y), "click", "1", "sleep", "0.3"}));
+    CWindow& elements = frame->GetHypothesisView()->GetElementsWnd();
+    CPoint line(40, number->Row->Index * 24 + 12 - wnd->GetScrollPosition().y);
+    elements.ClientToScreen(&line);
+    ClickAt("Hypotheses: the element's line", line);
     ASSERT_EQ(graph.GetSelectedNode(), number);
+    wnd->SetFocus();
     // The keyboard stays in the graph after each arrow, so the next one moves from there.
     GiveInput("Hypotheses: Up", {"key", "Up"});
     ASSERT_EQ(graph.GetSelectedNode(), number->Parent);
