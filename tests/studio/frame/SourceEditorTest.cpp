@@ -355,6 +355,32 @@ TEST_F(SourceEditorTest, FindAndReplaceThroughTheFindDialog)
     EXPECT_EQ(page.GetFindDialog().GetSafeHwnd(), nullptr);
 }
 
+// The editor's keys from the real keyboard: typed text, Ctrl+Z, Tab at the line start, Enter
+// breaking the line, Ctrl+Enter confirming the window around and Esc asking before it cancels.
+TEST_F(SourceEditorTest, TheKeysFromTheRealKeyboard)
+{
+    CSourceEditor& e = MakeEditor();
+    WaitForKeyboardIn("Code");
+    ASSERT_EQ(CWindow::GetFocus(), &e);
+    GiveInput("Source editor: typing", {"type", "--delay", "30", "ab"});
+    EXPECT_EQ(TextOf(e).ToUtf8(), "ab");
+    GiveInput("Source editor: Ctrl+Z", {"key", "ctrl+z"});
+    EXPECT_EQ(TextOf(e).ToUtf8(), "");
+    GiveInput("Source editor: Tab, then a letter", {"key", "Tab", "type", "c"});
+    EXPECT_EQ(TextOf(e).ToUtf8(), "\tc");
+    GiveInput("Source editor: Enter", {"key", "Return"});
+    EXPECT_EQ(e.GetLineCount(), 2);
+    EXPECT_EQ(host.Oks, 0);
+    GiveInput("Source editor: Ctrl+Enter", {"key", "ctrl+Return"});
+    EXPECT_EQ(host.Oks, 1);
+    {
+        CAnswers no({IDNO});
+        GiveInput("Source editor: Escape", {"key", "Escape"});
+        EXPECT_EQ(no.Shown.size(), 1u);
+    }
+    EXPECT_EQ(host.Cancels, 0) << "No keeps the sheet open";
+}
+
 // Searching upwards with the dialog's buttons clicked by the mouse: a match is selected from its
 // end back to its start, and Replace replaces it and goes on upwards.
 TEST_F(SourceEditorTest, FindAndReplaceUpwardsWithTheMouse)
