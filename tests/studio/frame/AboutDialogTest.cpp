@@ -125,7 +125,7 @@ TEST_F(AboutDialogTest, ARealDoubleClickOnTheIconOpensTheCredits)
 {
     CTestAboutDialog dialog(nullptr);
     open(dialog, [&] {
-        ASSERT_TRUE(OstraTest::WaitForWindowSize(&dialog));
+        ASSERT_TRUE(WaitUntilPlaced(&dialog));
         CWindow* icon = dialog.GetDlgItem(IDC_ABOUT_ICON);
         ASSERT_NE(icon, nullptr);
         const CRect rect = icon->GetWindowRect();

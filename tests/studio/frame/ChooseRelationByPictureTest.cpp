@@ -76,7 +76,7 @@ TEST_F(ChooseRelationByPictureTest, ARealDoubleClickOnAPictureChoosesItAndCloses
 {
     CChooseRelationByPictureDialog sheet(RT_Above, RP_YCenter, frame);
     OstraTest::RunSoon([&] {
-        ASSERT_TRUE(OstraTest::WaitForWindowSize(&sheet));
+        ASSERT_TRUE(WaitUntilPlaced(&sheet));
         CChooseRelationByPicturePP* below = sheet.FindPage(RT_Below);
         sheet.SetActivePage(below);
         OstraTest::ProcessEvents();

@@ -119,7 +119,7 @@ TEST_F(ChoosersTest, ARealDoubleClickOnABlockTypeChoosesIt)
 {
     CScripted<CSelectBlockTypeDialog> types(frame, TObj::CArray<int>{BT_Text, BT_Table, BT_Picture});
     types.Script = [&](CScripted<CSelectBlockTypeDialog>& d) {
-        ASSERT_TRUE(OstraTest::WaitForWindowSize(&d));
+        ASSERT_TRUE(WaitUntilPlaced(&d));
         CRect rect;
         ASSERT_TRUE(d.GetList().GetItemRect(1, &rect, LVIR_BOUNDS));
         CPoint at = rect.CenterPoint();

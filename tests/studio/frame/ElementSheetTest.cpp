@@ -2,7 +2,7 @@
 // with it: the general page edits the element, the tree and the properties pane follow an
 // apply, and a reopened sheet shows what was applied. A switched-off element's sheet refuses
 // edits.
-#include "XdotoolSupport.h"
+#include "RealInputSupport.h"
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Controls/CPropertiesView.h"
@@ -142,6 +142,7 @@ TEST_F(ElementSheetTest, ASheetFromTheTreeOpensCentredAndPassesTheApplicationsKe
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_TEMPLATE, 0));
     OstraTest::ProcessEvents();
     ASSERT_NE(frame->GetTreeTabView()->GetActiveChild(), frame->GetBatchView());
+    ASSERT_TRUE(WaitUntilPlaced(sheet));
     const CPoint field = name->GetWindowRect().CenterPoint();
     ASSERT_TRUE(runXdotool({"mousemove", std::to_string(field.x), std::to_string(field.y), "sleep", "0.1", "click", "1"}));
     WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());

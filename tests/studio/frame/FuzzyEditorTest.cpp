@@ -104,7 +104,7 @@ TEST_F(FuzzyEditorTest, TheRealMouseDragsACornerAndCtrlWithTheWheelZooms)
 {
     CFuzzyEditor* tool = ShowFuzzyEditorTool(nullptr);
     ASSERT_NE(tool, nullptr);
-    ASSERT_TRUE(OstraTest::WaitForWindowSize(tool));
+    ASSERT_TRUE(WaitUntilPlaced(tool));
     CFuzzyView& view = tool->GetView();
     const CFuzzyGraph& graph = view.GetGraph();
     CPoint handle;

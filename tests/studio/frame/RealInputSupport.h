@@ -19,6 +19,7 @@
 #include "XdotoolSupport.h"
 #include "ostra/CWindow.h"
 #include "ostra/testing/GuiTestSupport.h"
+#include "ostra/testing/ServerWindowSupport.h"
 
 class CInputWatch {
 public:
@@ -92,6 +93,19 @@ inline void GiveInput(const std::string& label, const std::vector<std::string>& 
     EXPECT_TRUE(runXdotool(args)) << label;
     EXPECT_TRUE(AnswersWithin()) << "no answer within a second after " << label;
     CInputWatch::Disarm();
+}
+
+// Waits until the window has its size and the toolkit has it where the server shows it, inside
+// the manager's frame: the controls' places a test clicks are read from the toolkit, which on a
+// loaded machine still had the window where it was before the manager placed it.
+inline bool WaitUntilPlaced(Ostra::CWindow* window)
+{
+    return OstraTest::WaitForWindowSize(window) && OstraTest::WaitUntil([window] {
+        const Ostra::CRect framed = OstraTest::GetFramedRectOnServer(window);
+        const Ostra::CRect rect = window->GetWindowRect();
+        return !framed.IsRectEmpty() && rect.left >= framed.left && rect.top >= framed.top && rect.right <= framed.right &&
+            rect.bottom <= framed.bottom;
+    }, 5000);
 }
 
 // A click of the real mouse at a point of the screen.

@@ -381,7 +381,7 @@ TEST_F(RelationsPageTest, TheExcludesListKeysWorkFromTheKeyboard)
     CSearchConstraintsPP* page = OpenExcludes(sheet);
     ASSERT_NE(page, nullptr);
     CExcludesListWithDragDrop& excludes = page->GetExcludes();
-    ASSERT_TRUE(OstraTest::WaitForWindowSize(sheet));
+    ASSERT_TRUE(WaitUntilPlaced(sheet));
     CRect row;
     ASSERT_TRUE(excludes.GetItemRect(2, &row, LVIR_BOUNDS));
     CPoint at = row.CenterPoint();

@@ -386,9 +386,15 @@ TEST_F(SourceEditorTest, TheKeysFromTheRealKeyboard)
 TEST_F(SourceEditorTest, FindAndReplaceUpwardsWithTheMouse)
 {
     CSourceEditor& e = MakeEditor(true);
+    // The find window opens over the editor's window once the user has that window: on a loaded
+    // machine the manager may show and raise it later than the program asks.
+    ASSERT_TRUE(WaitUntilPlaced(&host));
+    WaitForKeyboardIn("Code");
     CSourceEditorFindDialog& find = OpenFind(e, 33, 33);
     ASSERT_NE(find.GetSafeHwnd(), nullptr);
-    ASSERT_TRUE(OstraTest::WaitForWindowSize(&find));
+    ASSERT_TRUE(WaitUntilPlaced(&find));
+    // Clicked only once the server shows it over the editor's window.
+    ASSERT_TRUE(OstraTest::WaitUntil([&] { return OstraTest::IsStackedAbove(&find, &host); }, 5000));
     find.SetDlgItemText(IDC_FIND_TEXT, u"a");
     find.SetDlgItemText(IDC_FIND_REPLACE_TEXT, u"x");
     auto click = [&find](const std::string& label, UINT id) { ClickAt("Find: " + label, find.GetDlgItem(id)->GetWindowRect().CenterPoint()); };

@@ -30,7 +30,7 @@ constexpr UINT IDC_MINIMUM_SPIN = 1366, IDC_MINIMUM_GIVEN = 1388, IDC_MINIMUM = 
 // each, in the dialog `dialog` that the test's own code runs modally.
 void expectCounts(CDialog& dialog, UINT spinId, UINT editId, const std::string& clicks, const std::vector<int>& counts)
 {
-    ASSERT_TRUE(OstraTest::WaitForWindowSize(&dialog));
+    ASSERT_TRUE(WaitUntilPlaced(&dialog));
     CWindow* spin = dialog.GetDlgItem(spinId);
     ASSERT_NE(spin, nullptr);
     ASSERT_TRUE(spin->IsWindowEnabled());

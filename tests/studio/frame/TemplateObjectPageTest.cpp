@@ -376,7 +376,7 @@ TEST_F(TemplateObjectPageTest, CodeSectionErrorsComeAndGoOnTheErrorsTab)
     // The same with the real mouse, the caret elsewhere first.
     code.SetSel(0, 0);
     ASSERT_TRUE(sheet->SetActivePage(errors));
-    ASSERT_TRUE(OstraTest::WaitForWindowSize(sheet));
+    ASSERT_TRUE(WaitUntilPlaced(sheet));
     ASSERT_TRUE(list.GetItemRect(row, &rect, LVIR_BOUNDS));
     CPoint at = rect.CenterPoint();
     list.ClientToScreen(&at);
