@@ -2,6 +2,7 @@
 #include "ostra/internal/ControlKinds.h"
 
 #include <map>
+#include <memory>
 
 #include "ostra/internal/Native.h"
 
@@ -86,22 +87,24 @@ void registerStandardKinds()
 void LetLeftButtonThrough(wxWindow* control)
 {
     // Bound first, so it runs last: a window of the program's own that subclasses the control and
-    // takes the button itself keeps it.
+    // takes the button itself keeps it. The parent hears of the button once the control's own
+    // handling is over, since what the parent does (close its dialog) may destroy the control.
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK})
         control->Bind(type, [control](wxMouseEvent& e) {
+            e.Skip();
             wxWindow* parent = control->GetParent();
-            if (parent == nullptr) {
-                e.Skip();
-                return;
-            }
-            wxMouseEvent passed(e);
-            passed.SetEventObject(parent);
-            passed.SetId(parent->GetId());
+            if (parent == nullptr) return;
+            auto passed = std::make_shared<wxMouseEvent>(e);
+            passed->SetEventObject(parent);
+            passed->SetId(parent->GetId());
             const wxPoint at = control->GetPosition() + e.GetPosition();
-            passed.m_x = at.x;
-            passed.m_y = at.y;
-            passed.Skip(false);
-            if (!parent->GetEventHandler()->ProcessEvent(passed) || passed.GetSkipped()) e.Skip();
+            passed->m_x = at.x;
+            passed->m_y = at.y;
+            passed->Skip(false);
+            wxWeakRef<wxWindow> alive(parent);
+            parent->CallAfter([alive, passed] {
+                if (alive) alive->GetEventHandler()->ProcessEvent(*passed);
+            });
         });
 }
 
