@@ -255,7 +255,10 @@ void CCodeEditCtrl::SetSelection(int anchor, int caret, bool scroll)
     auto outsideBreak = [t](int pos) {
         return pos > 0 && pos < t->GetLength() && t->GetCharAt(pos - 1) == '\r' && t->GetCharAt(pos) == '\n' ? pos - 1 : pos;
     };
-    t->SetSelection(outsideBreak(a), outsideBreak(c));
+    // Anchor and caret each on its own: the toolkit's SetSelection(from, to) takes from as the
+    // start and collapses a selection whose caret lies before its anchor.
+    t->SetAnchor(outsideBreak(a));
+    t->SetCurrentPos(outsideBreak(c));
     t->ChooseCaretX();
     if (scroll) t->EnsureCaretVisible();
 }

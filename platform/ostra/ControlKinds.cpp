@@ -2,6 +2,7 @@
 #include "ostra/internal/ControlKinds.h"
 
 #include <map>
+#include <memory>
 
 #include "ostra/internal/Native.h"
 
@@ -29,8 +30,10 @@ void registerStandardKinds()
 {
     auto& f = factories();
     f["static"] = [](wxWindow* parent, const CControlTemplate& c, const wxRect& r) -> wxWindow* {
-        return new wxStaticText(parent, WxId(c.id), ToWx(c.text.Resolve()), r.GetPosition(), r.GetSize(),
+        auto* label = new wxStaticText(parent, WxId(c.id), ToWx(c.text.Resolve()), r.GetPosition(), r.GetSize(),
             alignment(c) | wxST_NO_AUTORESIZE | (c.HasFlag("ellipsis") ? wxST_ELLIPSIZE_END : 0));
+        LetLeftButtonThrough(label);
+        return label;
     };
     f["edit"] = [](wxWindow* parent, const CControlTemplate& c, const wxRect& r) -> wxWindow* {
         long style = 0;
@@ -80,6 +83,30 @@ void registerStandardKinds()
 }
 
 } // namespace
+
+void LetLeftButtonThrough(wxWindow* control)
+{
+    // Bound first, so it runs last: a window of the program's own that subclasses the control and
+    // takes the button itself keeps it. The parent hears of the button once the control's own
+    // handling is over, since what the parent does (close its dialog) may destroy the control.
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK})
+        control->Bind(type, [control](wxMouseEvent& e) {
+            e.Skip();
+            wxWindow* parent = control->GetParent();
+            if (parent == nullptr) return;
+            auto passed = std::make_shared<wxMouseEvent>(e);
+            passed->SetEventObject(parent);
+            passed->SetId(parent->GetId());
+            const wxPoint at = control->GetPosition() + e.GetPosition();
+            passed->m_x = at.x;
+            passed->m_y = at.y;
+            passed->Skip(false);
+            wxWeakRef<wxWindow> alive(parent);
+            parent->CallAfter([alive, passed] {
+                if (alive) alive->GetEventHandler()->ProcessEvent(*passed);
+            });
+        });
+}
 
 void RegisterControlKind(const std::string& kind, TControlFactory factory)
 {

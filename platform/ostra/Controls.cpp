@@ -268,8 +268,9 @@ HWND CStatic::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
 {
     wxWindow* parent = ToWx(cs.hwndParent);
     if (parent == nullptr) return nullptr;
-    return ToHandle(new wxStaticText(parent, WxId(cs.id), ToWx(text), wxPoint(cs.x, cs.y), wxSize(cs.cx, cs.cy),
-        wxST_NO_AUTORESIZE | border(cs)));
+    auto* label = new wxStaticText(parent, WxId(cs.id), ToWx(text), wxPoint(cs.x, cs.y), wxSize(cs.cx, cs.cy), wxST_NO_AUTORESIZE | border(cs));
+    LetLeftButtonThrough(label);
+    return ToHandle(label);
 }
 
 bool CStatic::Create(const TObj::CUnicodeString& text, DWORD style, const CRect& rect, CWindow* parent, UINT id)
@@ -288,6 +289,7 @@ bool CStatic::SetBitmap(const CBitmap* bitmap)
     // A text static becomes a picture in the same place.
     if (bitmap == nullptr || !bitmap->IsValid()) return false;
     auto* picture = new wxStaticBitmap(w->GetParent(), w->GetId(), bitmap->State().bitmap, w->GetPosition(), w->GetSize());
+    LetLeftButtonThrough(picture);
     const HWND old = UnsubclassWindow();
     ToWx(old)->Destroy();
     return SubclassWindow(ToHandle(picture));
@@ -486,7 +488,9 @@ CWindow* CSpinButtonCtrl::SetBuddy(CWindow* buddy)
             e.Skip();
             long value = 0;
             if (m_buddy == ToHandle(edit) && edit->GetValue().ToLong(&value)) {
-                m_pos = std::clamp(static_cast<int>(value), std::min(m_lower, m_upper), std::max(m_lower, m_upper));
+                // Clamped before it is narrowed: a typed number beyond the int range is no small one.
+                const long low = std::min(m_lower, m_upper), high = std::max(m_lower, m_upper);
+                m_pos = static_cast<int>(std::clamp(value, low, high));
             }
         });
     }
@@ -501,9 +505,10 @@ CWindow* CSpinButtonCtrl::GetBuddy() const
 void CSpinButtonCtrl::Spin(int delta)
 {
     // Up goes toward the upper bound, whichever way the range runs.
-    const int step = m_upper >= m_lower ? delta : -delta;
-    const int old = GetPos();
-    SetPos(old + step);
+    // Counted wide: a step past either end of the int range stops at the range's end.
+    const long long step = m_upper >= m_lower ? delta : -static_cast<long long>(delta);
+    const long long low = std::min(m_lower, m_upper), high = std::max(m_lower, m_upper);
+    SetPos(static_cast<int>(std::clamp(GetPos() + step, low, high)));
     if (wxWindow* w = Native(this)) scrollParent(w, !(dynamic_cast<wxSpinButton*>(w)->HasFlag(wxSP_HORIZONTAL)), SB_THUMBPOSITION, GetPos());
 }
 

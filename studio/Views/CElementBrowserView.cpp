@@ -270,7 +270,9 @@ bool CElementBrowserSearch::Create(CElementBrowserView* browser)
 {
     if (browser == nullptr) TOBJ_INTERNAL_ERROR();
     m_browser = browser;
-    return CreateChild("IDD_SH_ELEMENT_BROWSER_SEARCH", browser);
+    if (!CreateChild("IDD_SH_ELEMENT_BROWSER_SEARCH", browser)) return false;
+    m_accelerators.Add("IDR_REFERENCE_BROWSER_SEARCH_ACCELERATORS");
+    return true;
 }
 
 bool CElementBrowserSearch::OnInitDialog()
@@ -380,7 +382,11 @@ void CElementBrowserSearch::showInObjectsTree(ITemplateObject* object)
 bool CElementBrowserSearch::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0 && m_browser) {
-        if (CWindow* active = m_browser->GetReferences().GetActiveChild()) active->SetFocus();
+        // Until one of the trees has had the keyboard neither half of the references view is
+        // its active one: the keyboard then goes to the first tree.
+        CElementBrowserReferencesView& references = m_browser->GetReferences();
+        if (references.GetActiveChild() == nullptr) references.ActivateNextChild(true);
+        if (CWindow* active = references.GetActiveChild()) active->SetFocus();
         return true;
     }
     // Enter in the name box searches for what was typed (the pane is no modal dialog whose
@@ -389,6 +395,7 @@ bool CElementBrowserSearch::PreTranslateMessage(MSG* msg)
         Search(GetDlgItemText(IDC_BROWSER_NAME));
         return true;
     }
+    if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && m_accelerators.TranslateAccelerator(this, msg)) return true;
     return CDialog::PreTranslateMessage(msg);
 }
 

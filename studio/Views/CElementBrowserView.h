@@ -6,6 +6,7 @@
 #include "Project/ElementBrowserSearch.h"
 #include "Project/ElementReferences.h"
 #include "Views/CTreeItemView.h"
+#include "ostra/CAccelTable.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CDialog.h"
 #include "ostra/CDocking.h"
@@ -122,6 +123,8 @@ private:
     Ostra::CImageList m_images;
     Ostra::CButton m_refresh;
     Ostra::CIcon m_refreshIcon;
+    // F5 and Ctrl+C of the pane: the browser's refresh and copy, never the main window's.
+    Ostra::CAccelTable m_accelerators;
     // The list's top in the template; it moves down while the pane says it found nothing.
     int m_listTop = -1;
     int m_nothingFoundHeight = -1; // the line's one-line height, as the template gives it

@@ -384,6 +384,8 @@ void CHypothesesWnd::OnKeyDown(UINT key, UINT repeat, UINT flags)
                 m_graph.SelectNode(target);
             }
         }
+        // The arrows are the graph's: left to the toolkit, they would move the keyboard out of it.
+        return;
     }
     CWindow::OnKeyDown(key, repeat, flags);
 }

@@ -15,6 +15,9 @@ using TControlFactory = std::function<wxWindow*(wxWindow* parent, const CControl
 void RegisterControlKind(const std::string& kind, TControlFactory factory);
 // Null for an unknown kind.
 wxWindow* CreateTemplateControl(wxWindow* parent, const CControlTemplate& control, const wxRect& rect);
+// A label or picture lets the left button through to the window it sits in, as a static control
+// without notifications does: a double click on a dialog's icon is the dialog's.
+void LetLeftButtonThrough(wxWindow* control);
 // Tells the control's parent that the user changed the control's value (WM_COMMAND OCN_CHANGED).
 void NotifyControlChanged(wxWindow* control);
 

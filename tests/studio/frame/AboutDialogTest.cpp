@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "../StudioTestSupport.h"
+#include "RealInputSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Program/CAboutDialog.h"
 #include "Shared/AppStartUp.h"
@@ -115,6 +116,27 @@ TEST_F(AboutDialogTest, DoubleClickOnTheIconOnlyOpensTheCredits)
         EXPECT_EQ(dialog.Credits, 0);
         dialog.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(inside.x, inside.y));
         EXPECT_EQ(dialog.Credits, 1);
+    });
+}
+
+// The same through the display server: the icon is a picture inside the box, and the user's
+// double click lands on it, not on the box around it.
+TEST_F(AboutDialogTest, ARealDoubleClickOnTheIconOpensTheCredits)
+{
+    CTestAboutDialog dialog(nullptr);
+    open(dialog, [&] {
+        ASSERT_TRUE(WaitUntilPlaced(&dialog));
+        CWindow* icon = dialog.GetDlgItem(IDC_ABOUT_ICON);
+        ASSERT_NE(icon, nullptr);
+        const CRect rect = icon->GetWindowRect();
+        for (int gapMs : {40, 120, 200}) {
+            const int before = dialog.Credits;
+            DoubleClickAt("About: a double click on the icon, " + std::to_string(gapMs) + " ms apart", rect.CenterPoint(), gapMs);
+            EXPECT_EQ(dialog.Credits, before + 1) << gapMs << " ms between the clicks";
+        }
+        const int before = dialog.Credits;
+        DoubleClickAt("About: a double click beside the icon", CPoint(rect.right + 40, rect.bottom + 10), 80);
+        EXPECT_EQ(dialog.Credits, before);
     });
 }
 

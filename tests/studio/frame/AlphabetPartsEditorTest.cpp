@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "XdotoolSupport.h"
 #include "StandaloneDialogTest.h"
 #include "Dialogs/Editors/CAlphabetPartsEditorDlg.h"
 #include "Shared/CharacterSets.h"
@@ -100,6 +101,14 @@ TEST_F(AlphabetPartsEditorTest, GridTypingAndSwitchingKeepTheLetters)
         EXPECT_EQ(grid->GetScrollPos(SB_VERT), model.GetFirstRow());
         grid->SendMessage(WM_VSCROLL, SB_TOP, 0);
         EXPECT_EQ(model.GetFirstRow(), 0);
+        // Home and End pressed on the keyboard take the focus to the first and the last cell, and
+        // the rows follow; the keyboard stays in the grid.
+        ASSERT_TRUE(runXdotool({"key", "Home", "sleep", "0.2"}));
+        EXPECT_EQ(model.GetFirstRow(), 0);
+        ASSERT_TRUE(runXdotool({"key", "End", "sleep", "0.2"}));
+        EXPECT_EQ(model.GetFirstRow(), model.GetLastFirstRow());
+        EXPECT_EQ(CWindow::GetFocus(), grid);
+        grid->SendMessage(WM_VSCROLL, SB_TOP, 0);
         grid->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
         EXPECT_EQ(model.GetFirstRow(), std::min(model.GetVisibleRows(), model.GetLastFirstRow()));
 

@@ -6,6 +6,8 @@
 
 #include "CommandIds.h"
 #include "DialogTestSupport.h"
+#include "PageMouseSupport.h"
+#include "XdotoolSupport.h"
 #include "Dialogs/Pages/CDeletePageDataDialog.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/ITemplate.h"
@@ -54,6 +56,17 @@ protected:
         MorvathStudio::IPageItems* items = frame->GetProject()->GetBatch()->GetEngineBatch()->GetPageItems();
         for (int i = 0; i < items->GetCount(); i++) result.push_back(items->GetItem(i)->GetSourcePath().ToUtf8());
         return result;
+    }
+    // After a drop of the first two pages below the last, without a message: the pages' sources
+    // in their new order, which must be `before`'s with its first two at the end.
+    std::vector<std::string> expectFirstTwoAtTheEnd(const std::vector<std::string>& before)
+    {
+        for (const CUnicodeString& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+        std::vector<std::string> expected(before.begin() + 2, before.end());
+        expected.push_back(before[0]);
+        expected.push_back(before[1]);
+        EXPECT_EQ(sources(), expected);
+        return expected;
     }
     int listColumnOf(int id)
     {
@@ -153,12 +166,7 @@ TEST_F(BatchViewTest, SortCheckARangeWithShiftAndDragTwoPagesToANewPlace)
     EXPECT_TRUE(list.CanDropNow());
     OstraTest::SendMouse(&list, WM_LBUTTONUP, drop);
     EXPECT_FALSE(list.IsDragging());
-    for (const CUnicodeString& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
-
-    std::vector<std::string> expected(before.begin() + 2, before.end());
-    expected.push_back(before[0]);
-    expected.push_back(before[1]);
-    EXPECT_EQ(sources(), expected);
+    const std::vector<std::string> expected = expectFirstTwoAtTheEnd(before);
     EXPECT_EQ(numbers(), ascending) << "the list is sorted again after the drop";
 
     // Saved and opened again, the new order stays.
@@ -168,6 +176,47 @@ TEST_F(BatchViewTest, SortCheckARangeWithShiftAndDragTwoPagesToANewPlace)
     frame->OpenProject(path, false, true);
     ASSERT_NE(frame->GetProject(), nullptr);
     EXPECT_EQ(sources(), expected);
+}
+
+// The same with the real mouse and keyboard: a check box clicked, then one further down with
+// Shift, marks the rows between; two rows chosen with a click and a Ctrl+click and dragged below
+// the last row move there.
+TEST_F(BatchViewTest, ARealShiftClickChecksARangeAndARealDragMovesTwoPages)
+{
+    OpenSampleCopy();
+    CBatchView& list = *view();
+    const int count = list.GetItemCount();
+    ASSERT_TRUE(OstraTest::WaitForWindowSize(frame));
+    ASSERT_TRUE(OstraTest::WaitUntil([&] { return list.HitTest(checkPoint(count - 1)) == count - 1; }, 5000))
+        << "the last row is not shown in " << list.GetClientRect().Height() << " pixels";
+    auto screen = [&list](CPoint client) {
+        list.ClientToScreen(&client);
+        return client;
+    };
+    auto clickWith = [&](const char* key, CPoint client) {
+        const CPoint at = screen(client);
+        ASSERT_TRUE(runXdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.1", "keydown", key, "click", "1", "keyup",
+            key, "sleep", "0.3"}));
+    };
+    const CPoint first = screen(checkPoint(1));
+    ASSERT_TRUE(runXdotool({"mousemove", std::to_string(first.x), std::to_string(first.y), "sleep", "0.1", "click", "1", "sleep", "0.3"}));
+    clickWith("shift", checkPoint(count - 1));
+    MorvathStudio::CPageItems checked;
+    list.GetCheckedPages(checked);
+    ASSERT_EQ(checked.Size(), count - 1);
+    for (int i = 0; i < checked.Size(); i++) EXPECT_EQ(checked[i]->GetPageNumber(), i + 2);
+
+    const std::vector<std::string> before = sources();
+    const CPoint top = screen(rowPoint(0, 60));
+    ASSERT_TRUE(runXdotool({"mousemove", std::to_string(top.x), std::to_string(top.y), "sleep", "0.1", "click", "1", "sleep", "0.3"}));
+    clickWith("ctrl", rowPoint(1, 60));
+    ASSERT_EQ(list.GetSelectedCount(), 2u);
+    CRect last;
+    list.GetItemRect(count - 1, &last, LVIR_BOUNDS);
+    ASSERT_TRUE(runXdotool(DragPressAndMove(top, screen(CPoint(60, last.bottom - 2)))));
+    ASSERT_TRUE(runXdotool(DragRelease));
+    EXPECT_FALSE(list.IsDragging());
+    expectFirstTwoAtTheEnd(before);
 }
 
 // The image view follows pages that go or move: the shown page deleted from the list leaves the

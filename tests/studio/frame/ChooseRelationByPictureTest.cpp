@@ -104,6 +104,29 @@ TEST_F(ChooseRelationByPictureTest, TheDefinitionLineFollowsTheTabClicked)
     EXPECT_EQ(part, RP_Top);
 }
 
+// The same double click with the real mouse, on a page the user has turned to.
+TEST_F(ChooseRelationByPictureTest, ARealDoubleClickOnAPictureChoosesItAndCloses)
+{
+    CChooseRelationByPictureDialog sheet(RT_Above, RP_YCenter, frame);
+    OstraTest::RunSoon([&] {
+        ASSERT_TRUE(WaitUntilPlaced(&sheet));
+        CChooseRelationByPicturePP* below = sheet.FindPage(RT_Below);
+        sheet.SetActivePage(below);
+        OstraTest::ProcessEvents();
+        CRelationImagesListView& list = below->GetPictures();
+        CRect rect;
+        list.GetItemRect(RPR_OppositeSide, &rect, 0);
+        CPoint at = rect.CenterPoint();
+        list.ClientToScreen(&at);
+        DoubleClickAt("Relation by picture: a double click on a picture", at);
+    });
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+    int type = -1, part = -1;
+    sheet.GetRelation(type, part);
+    EXPECT_EQ(type, RT_Below);
+    EXPECT_EQ(part, RP_Top);
+}
+
 TEST_F(ChooseRelationByPictureTest, TheGridHeaderKeepsItsColumnsAndNamesTheColumnUnderThePointer)
 {
     CChooseRelationByPictureDialog sheet(RT_RightOf, RP_Right, frame);

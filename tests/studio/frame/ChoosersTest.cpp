@@ -9,6 +9,7 @@
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/Types.h"
 #include "ProjectFrameFixture.h"
+#include "RealInputSupport.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/TypeChoices.h"
 #include "Views/CObjectsTreeView.h"
@@ -110,6 +111,22 @@ TEST_F(ChoosersTest, AnEmptyOfferCanOnlyBeCancelledAndADoubleClickChoosesABlockT
     EXPECT_EQ(types.DoModal(), IDOK);
     EXPECT_EQ(rows, (std::vector<std::string>{GetBlockTypeRowText(BT_Text).ToUtf8(), GetBlockTypeRowText(BT_Table).ToUtf8(),
                         GetBlockTypeRowText(BT_Picture).ToUtf8()}));
+    EXPECT_EQ(types.GetResultType(), BT_Table);
+}
+
+// The same double click given with the real mouse.
+TEST_F(ChoosersTest, ARealDoubleClickOnABlockTypeChoosesIt)
+{
+    CScripted<CSelectBlockTypeDialog> types(frame, TObj::CArray<int>{BT_Text, BT_Table, BT_Picture});
+    types.Script = [&](CScripted<CSelectBlockTypeDialog>& d) {
+        ASSERT_TRUE(WaitUntilPlaced(&d));
+        CRect rect;
+        ASSERT_TRUE(d.GetList().GetItemRect(1, &rect, LVIR_BOUNDS));
+        CPoint at = rect.CenterPoint();
+        d.GetList().ClientToScreen(&at);
+        DoubleClickAt("Block type: a double click on the second row", at);
+    };
+    EXPECT_EQ(types.DoModal(), IDOK);
     EXPECT_EQ(types.GetResultType(), BT_Table);
 }
 

@@ -238,18 +238,6 @@ protected:
         }
     }
 
-    // Waits until the window has its size and the toolkit has it where the server shows it, inside
-    // the manager's frame: the controls' places the walk clicks are read from the toolkit, which
-    // on a loaded machine still had the window where it was before the manager placed it.
-    static bool waitUntilPlaced(CWindow* window)
-    {
-        return OstraTest::WaitForWindowSize(window) && OstraTest::WaitUntil([window] {
-            const CRect framed = OstraTest::GetFramedRectOnServer(window);
-            const CRect rect = window->GetWindowRect();
-            return !framed.IsRectEmpty() && rect.left >= framed.left && rect.top >= framed.top &&
-                rect.right <= framed.right && rect.bottom <= framed.bottom;
-        }, 5000);
-    }
     // Whether the window manager names the server's window `id` the active one.
     static bool isActiveWindow(unsigned long id)
     {
@@ -341,7 +329,7 @@ protected:
         bool walked = false;
         m_walked = &window;
         OstraTest::RunSoon([&] {
-            EXPECT_TRUE(waitUntilPlaced(&window)) << key << " was not placed on the screen";
+            EXPECT_TRUE(WaitUntilPlaced(&window)) << key << " was not placed on the screen";
             walk();
             walked = true;
             const std::vector<CWindow*> shown = OstraTest::GetShownTopLevelWindows();
@@ -430,7 +418,7 @@ protected:
         std::function<void(int)> walkWhenUp = [&](int attempts) {
             const std::vector<CWindow*> shown = OstraTest::GetShownTopLevelWindows();
             CWindow* opened = shown.size() > before.size() ? shown.back() : nullptr;
-            if (opened == nullptr || !waitUntilPlaced(opened)) {
+            if (opened == nullptr || !WaitUntilPlaced(opened)) {
                 if (attempts > 0) {
                     OstraTest::RunSoon([&, attempts] {
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));

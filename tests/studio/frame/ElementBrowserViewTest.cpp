@@ -565,3 +565,52 @@ TEST_F(ElementBrowserViewTest, ANewSearchOrARefreshAfterADeletionEmptiesTheRefer
     EXPECT_TRUE(treesEmpty()) << testing::PrintToString(TreeTexts(browser.GetReferences().GetFromTree()));
 }
 #endif
+
+#ifdef SAMPLE_PROJECT
+// The search pane's keys pressed on the keyboard in its result list: Ctrl+C copies the row's name,
+// F5 is the browser's refresh and not the main window's Match Pages (a long run that changes the
+// project), and Shift+Tab takes the keyboard to the references view.
+TEST_F(ElementBrowserViewTest, TheSearchPaneKeysWorkFromTheKeyboard)
+{
+    OpenSample();
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_ELEMENT_REFERENCES, 0));
+    OstraTest::ProcessEvents();
+    ASSERT_TRUE(frame->IsElementBrowserShown());
+    CElementBrowserView& browser = frame->GetElementBrowserFrame()->GetView();
+    CElementBrowserSearch& search = browser.GetSearch();
+    CListCtrl& results = search.GetResultList();
+    SearchTyped(search, u"TotalLabel");
+    ASSERT_EQ(search.GetResultCount(), 1);
+    CRect row;
+    results.GetItemRect(0, &row, LVIR_BOUNDS);
+    CPoint at = row.CenterPoint();
+    results.ClientToScreen(&at);
+    ASSERT_TRUE(runXdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
+    ASSERT_EQ(search.GetSelectedObject(), label->GetObject());
+    ASSERT_TRUE(OstraTest::WaitUntil([&] { return CWindow::GetFocus() == &results; }, 5000));
+
+    COleDataSource placeholder;
+    placeholder.CacheText(u"before the copy");
+    ASSERT_TRUE(placeholder.SetClipboard());
+    ASSERT_TRUE(runXdotool({"key", "ctrl+c", "sleep", "0.2"}));
+    CUnicodeString labelName, copied;
+    label->GetObject()->GetFullName(labelName);
+    COleDataObject clipboard;
+    EXPECT_TRUE(clipboard.AttachClipboard() && clipboard.GetText(copied));
+    EXPECT_EQ(copied.ToUtf8(), labelName.ToUtf8());
+
+    // A refresh searches the name box's text again: changed without Enter, F5 finds its element.
+    search.SetDlgItemText(1723, u"InvoiceNumber");
+    ASSERT_TRUE(runXdotool({"key", "F5", "sleep", "0.3"}));
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(search.GetResultCount(), 1);
+    EXPECT_EQ(reinterpret_cast<ITemplateObject*>(results.GetItemData(0)), number->GetObject());
+    EXPECT_FALSE(frame->GetProject()->IsModified()) << "F5 in the browser matched the pages";
+
+    ASSERT_EQ(CWindow::GetFocus(), &results);
+    ASSERT_TRUE(runXdotool({"key", "shift+Tab", "sleep", "0.2"}));
+    CElementBrowserReferencesView& references = browser.GetReferences();
+    EXPECT_TRUE(OstraTest::WaitUntil(
+        [&] { return CWindow::GetFocus() == &references.GetFromTree() || CWindow::GetFocus() == &references.GetToTree(); }, 3000));
+}
+#endif

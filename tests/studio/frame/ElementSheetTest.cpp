@@ -2,6 +2,7 @@
 // with it: the general page edits the element, the tree and the properties pane follow an
 // apply, and a reopened sheet shows what was applied. A switched-off element's sheet refuses
 // edits.
+#include "RealInputSupport.h"
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Controls/CPropertiesView.h"
@@ -136,6 +137,17 @@ TEST_F(ElementSheetTest, ASheetFromTheTreeOpensCentredAndPassesTheApplicationsKe
     Ostra::SetMainWindow(frame);
     EXPECT_TRUE(OstraTest::PressKey(name, '1', false, false, true));
     OstraTest::ProcessEvents();
+    EXPECT_EQ(frame->GetTreeTabView()->GetActiveChild(), frame->GetBatchView());
+    // The same key from the keyboard, the sheet's field having it.
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_TEMPLATE, 0));
+    OstraTest::ProcessEvents();
+    ASSERT_NE(frame->GetTreeTabView()->GetActiveChild(), frame->GetBatchView());
+    ASSERT_TRUE(WaitUntilPlaced(sheet));
+    const CPoint field = name->GetWindowRect().CenterPoint();
+    ASSERT_TRUE(runXdotool({"mousemove", std::to_string(field.x), std::to_string(field.y), "sleep", "0.1", "click", "1"}));
+    WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
+    ASSERT_EQ(CWindow::GetFocus(), name);
+    EXPECT_TRUE(runXdotool({"key", "alt+1", "sleep", "0.2"}));
     EXPECT_EQ(frame->GetTreeTabView()->GetActiveChild(), frame->GetBatchView());
     Ostra::SetMainWindow(nullptr);
 }

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "PageMouseSupport.h"
+#include "RealInputSupport.h"
 #include "StandaloneDialogTest.h"
 #include "Dialogs/Editors/CFuzzyEditor.h"
 #include "ostra/testing/GuiTestSupport.h"
@@ -94,6 +96,37 @@ TEST_F(FuzzyEditorTest, TypingKeepsBoundsSlopesAndGraphTogether)
     ASSERT_EQ(editor.DoModal(), IDOK);
     EXPECT_TRUE(IsValidFuzzyInterval(editor.GetInterval()));
     EXPECT_LT(editor.GetInterval().C, 10);
+}
+
+// The tool's graph worked with the real mouse: a corner dragged to the left lowers its value, the
+// wheel alone leaves the zoom, Ctrl and the wheel zoom in.
+TEST_F(FuzzyEditorTest, TheRealMouseDragsACornerAndCtrlWithTheWheelZooms)
+{
+    CFuzzyEditor* tool = ShowFuzzyEditorTool(nullptr);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(tool));
+    CFuzzyView& view = tool->GetView();
+    const CFuzzyGraph& graph = view.GetGraph();
+    CPoint handle;
+    for (const auto& corner : graph.GetCorners())
+        if (corner.Handle && corner.Corner == 2) handle = corner.Point;
+    ASSERT_NE(handle.x, 0);
+    view.ClientToScreen(&handle);
+    const int before = tool->GetInterval().C;
+    ASSERT_TRUE(runXdotool(DragPressAndMove(handle, CPoint(handle.x - 40, handle.y))));
+    ASSERT_TRUE(runXdotool(DragRelease));
+    EXPECT_LT(tool->GetInterval().C, before);
+    EXPECT_GT(tool->GetInterval().C, tool->GetInterval().B);
+
+    const TObj::rational zoom = graph.GetZoomX();
+    CPoint over(5, 5);
+    tool->ClientToScreen(&over);
+    GiveInput("Fuzzy: the wheel", {"mousemove", std::to_string(over.x), std::to_string(over.y), "sleep", "0.1", "click", "4", "sleep", "0.2"});
+    EXPECT_EQ(graph.GetZoomX(), zoom);
+    GiveInput("Fuzzy: Ctrl and the wheel", {"keydown", "ctrl", "click", "4", "keyup", "ctrl", "sleep", "0.2"});
+    EXPECT_EQ(graph.GetZoomX(), zoom * TObj::rational(2));
+    tool->SendMessage(WM_CLOSE);
+    OstraTest::ProcessEvents();
 }
 
 TEST_F(FuzzyEditorTest, TheToolSwitchesModeToTheOtherDefault)

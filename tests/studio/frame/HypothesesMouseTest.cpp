@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "ProjectFrameFixture.h"
-#include "XdotoolSupport.h"
+#include "RealInputSupport.h"
 
 #include "CommandIds.h"
 #include "MorvathStudio/IElement.h"
@@ -140,6 +140,51 @@ TEST_F(HypothesesMouseTest, TheTipOfANodeLeavesTheNextNodeFreeToClick)
     ASSERT_TRUE(Xdotool({"click", "1", "sleep", "1.0"}));
     EXPECT_EQ(wnd->GetGraph().GetSelectedNode(), hovered);
     EXPECT_FALSE(wnd->IsToolTipShown());
+}
+
+// A double click on the table's node goes into the table and Backspace comes back to it; a click
+// on an element's line selects its best node; the arrows go up to a node's parent and down to
+// its first child.
+TEST_F(HypothesesMouseTest, ADoubleClickGoesIntoATableAndTheKeysComeBack)
+{
+    CHypothesesGraph& graph = wnd->GetGraph();
+    auto bestNodeOf = [&](const char16_t* name) {
+        for (int i = 0; i < graph.GetRowCount(); i++)
+            if (dynamic_cast<MorvathStudio::ITemplateObject*>(graph.GetRow(i)->Element)->GetName() == name)
+                return CHypothesesGraph::GetBestNodeOfRow(*graph.GetRow(i));
+        return static_cast<CHypothesisNode*>(nullptr);
+    };
+    CHypothesisNode* table = bestNodeOf(u"Items");
+    ASSERT_NE(table, nullptr);
+    MorvathStudio::IHypothesis* tableHypothesis = table->Hypothesis;
+    const CPoint at = Screen(*table);
+    ASSERT_TRUE(wnd->GetWindowRect().PtInRect(at)) << "the table's node is out of sight";
+    DoubleClickAt("Hypotheses: a double click on the table's node", at);
+    Settle();
+    EXPECT_EQ(graph.GetDepth(), 1);
+    GiveInput("Hypotheses: Backspace", {"key", "BackSpace"});
+    Settle();
+    EXPECT_EQ(graph.GetDepth(), 0);
+    ASSERT_NE(graph.GetSelectedNode(), nullptr);
+    EXPECT_EQ(graph.GetSelectedNode()->Hypothesis, tableHypothesis);
+
+    // A click on the element's line in the elements column selects its best node.
+    CHypothesisNode* number = bestNodeOf(u"InvoiceNumber");
+    ASSERT_NE(number, nullptr);
+    CWindow& elements = frame->GetHypothesisView()->GetElementsWnd();
+    CPoint line(40, number->Row->Index * 24 + 12 - wnd->GetScrollPosition().y);
+    elements.ClientToScreen(&line);
+    ClickAt("Hypotheses: the element's line", line);
+    ASSERT_EQ(graph.GetSelectedNode(), number);
+    wnd->SetFocus();
+    // The keyboard stays in the graph after each arrow, so the next one moves from there.
+    GiveInput("Hypotheses: Up", {"key", "Up"});
+    ASSERT_EQ(graph.GetSelectedNode(), number->Parent);
+    EXPECT_EQ(CWindow::GetFocus(), wnd);
+    CHypothesisNode* child = number->Parent->GetFirstVisibleChild();
+    GiveInput("Hypotheses: Down", {"key", "Down"});
+    EXPECT_EQ(graph.GetSelectedNode(), child);
+    EXPECT_EQ(CWindow::GetFocus(), wnd);
 }
 
 TEST_F(HypothesesMouseTest, TheMenuKeysOpenTheGraphsMenuByTheSelectedNode)

@@ -148,6 +148,18 @@ TEST_F(ImageViewTest, SamplePagesAtFitWidthWithTheirBoxesAndZoom)
     OstraTest::SendMouse(view, WM_MOUSEWHEEL, client.CenterPoint(), 0, -120);
     EXPECT_EQ(view->GetZoomPercent(), 125);
     EXPECT_GT(view->GetScrollPosition().y, before.y);
+
+    // The real wheel over the view: alone it scrolls, with Ctrl it zooms one step up.
+    CPoint over = client.CenterPoint();
+    view->ClientToScreen(&over);
+    const TObj::CPoint scrolled = view->GetScrollPosition();
+    ASSERT_TRUE(runXdotool({"mousemove", std::to_string(over.x), std::to_string(over.y), "sleep", "0.1", "click", "5", "sleep", "0.2"}));
+    Settle();
+    EXPECT_EQ(view->GetZoomPercent(), 125);
+    EXPECT_GT(view->GetScrollPosition().y, scrolled.y);
+    ASSERT_TRUE(runXdotool({"keydown", "ctrl", "click", "4", "keyup", "ctrl", "sleep", "0.2"}));
+    Settle();
+    EXPECT_GT(view->GetZoomPercent(), 125);
 }
 
 // Clicks select pages, keys scroll, and a reference box dragged with the mouse lands in the
@@ -187,6 +199,13 @@ TEST_F(ImageViewTest, MouseSelectsPagesAndMovesReferenceBoxes)
     const TObj::CPoint top = view->GetScrollPosition();
     view->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
     EXPECT_GT(view->GetScrollPosition().y, top.y);
+    // And so does the key pressed on the keyboard, the view having it.
+    view->SetFocus();
+    ASSERT_TRUE(OstraTest::WaitUntil([&] { return CWindow::GetFocus() == view; }, 3000));
+    const TObj::CPoint before = view->GetScrollPosition();
+    ASSERT_TRUE(runXdotool({"key", "Next", "sleep", "0.2"}));
+    EXPECT_GT(view->GetScrollPosition().y, before.y);
+    EXPECT_EQ(CWindow::GetFocus(), view);
     view->GoToPage(Page(1)->GetPageItem()->GetPageNumber());
     Settle();
 

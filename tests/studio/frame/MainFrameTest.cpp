@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "PageMouseSupport.h"
+#include "XdotoolSupport.h"
 #include "../StudioTestSupport.h"
 #include "MainFrameFixture.h"
 #include "Dialogs/Editors/CFuzzyEditor.h"
@@ -452,6 +454,22 @@ TEST_F(MainFrameTest, StoredPlacementStaysOnItsMonitorUnlessItIsOffTheDesktop)
     // With the secondary monitor gone, a frame stored on it comes back onto the primary.
     EXPECT_EQ(CMainFrame::GetInitialRect(CRect(2000, 200, 2800, 800), {monitors[0]}), CRect(800, 200, 1600, 800));
     EXPECT_EQ(CMainFrame::GetInitialRect(CRect(5, 5, 50, 50), {}), CRect(5, 5, 50, 50));
+}
+
+// The same drag of band 3 by its gripper, with the real mouse.
+TEST_F(MainFrameTest, ABandDraggedByItsGripperWithTheRealMouse)
+{
+    CReBarCtrl& rebar = frame->GetBars().GetReBar();
+    ASSERT_TRUE(OstraTest::WaitForWindowSize(frame));
+    ASSERT_EQ(bandLayout(rebar), "247|38(6)(5)");
+    const CRect first = rebar.GetBandRect(rebar.IDToIndex(2));
+    const CRect moved = rebar.GetBandRect(rebar.IDToIndex(3));
+    CPoint from(moved.left + 3, moved.top + 5), to(first.left + 2, first.top + 2);
+    rebar.ClientToScreen(&from);
+    rebar.ClientToScreen(&to);
+    ASSERT_TRUE(runXdotool(DragPressAndMove(from, to)));
+    ASSERT_TRUE(runXdotool(DragRelease));
+    EXPECT_EQ(bandLayout(rebar), "3247|8(6)(5)");
 }
 
 TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)

@@ -2,6 +2,7 @@
 // hypothesis with its search area, the relations switch, and the difference from a reference
 // layout with one box moved.
 #include "ProjectFrameFixture.h"
+#include "XdotoolSupport.h"
 
 #include <filesystem>
 
@@ -147,6 +148,16 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     view->SendMessage(WM_KEYDOWN, VK_TAB, 0);
     view->GetActiveBoxes(active);
     EXPECT_EQ(active, CArray<CPtr<CBoxPresentation>>{a});
+    // Tab pressed on the keyboard does the same and leaves the keyboard in the view.
+    view->DeactivateAllBoxes();
+    b->SetActive(true);
+    a->SetActive(true);
+    view->SetFocus();
+    ASSERT_TRUE(OstraTest::WaitUntil([&] { return CWindow::GetFocus() == view; }, 3000));
+    ASSERT_TRUE(runXdotool({"key", "Tab", "sleep", "0.2"}));
+    view->GetActiveBoxes(active);
+    EXPECT_EQ(active, CArray<CPtr<CBoxPresentation>>{a});
+    EXPECT_EQ(CWindow::GetFocus(), view);
     view->HideActiveBoxes();
     view->GetActiveBoxes(active);
     EXPECT_TRUE(active.IsEmpty());

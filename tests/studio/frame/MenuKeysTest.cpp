@@ -2,13 +2,18 @@
 // has it: where the menu's entry is enabled, the key runs that entry's command (or the command
 // the pane itself binds the key to).
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CommandIds.h"
 #include "Dialogs/Controls/CPropertiesView.h"
+#include "Project/CObjectTreePres.h"
+#include "Project/CProject.h"
+#include "Project/CTemplateObjectPres.h"
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
 #include "Views/CHypothesisView.h"
@@ -16,6 +21,7 @@
 #include "Views/CObjectsTreeView.h"
 #include "XdotoolSupport.h"
 #include "ostra/CAccelTable.h"
+#include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
 #include "ostra/CModalFrame.h"
 #include "ostra/CWindow.h"
@@ -57,7 +63,8 @@ bool isMenuKey(const std::string& name)
 std::string xdotoolKey(const std::string& name)
 {
     static const std::pair<const char*, const char*> keys[] = {{"Enter", "Return"}, {"PageDown", "Next"}, {"PageUp", "Prior"},
-        {"Space", "space"}, {"Backspace", "BackSpace"}, {"Delete", "Delete"}, {"Insert", "Insert"}, {"Escape", "Escape"}};
+        {"Space", "space"}, {"Backspace", "BackSpace"}, {"Delete", "Delete"}, {"Insert", "Insert"}, {"Escape", "Escape"},
+        {"Num+", "KP_Add"}, {"Num-", "KP_Subtract"}, {"Num*", "KP_Multiply"}, {"Num/", "KP_Divide"}};
     std::string result;
     std::string rest = name;
     for (const auto& [modifier, xdotool] : {std::pair{"Ctrl+", "ctrl+"}, std::pair{"Shift+", "shift+"}, std::pair{"Alt+", "alt+"}}) {
@@ -129,30 +136,82 @@ protected:
             if (key.command == ID_EXIT || key.command == ID_HELP_CONTENTS || key.command == ID_HELP_TUTORIAL || !isMenuKey(key.name) ||
                 controlsOwn.contains(key.name))
                 continue;
-            OstraTest::ChooseMenuCommand(frame, viewCommand);
-            OstraTest::ProcessEvents();
-            ASSERT_TRUE(isInside(CWindow::GetFocus(), pane)) << "the focus left the pane before " << key.name;
-            OstraTest::ProcessEvents();
-            if (!frame->GetMenu()->IsItemEnabled(key.command)) continue;
             // The pane's own binding of the same key stands for it there.
             UINT bound = 0;
             for (const CAccelEntry& e : own.GetEntries())
                 if (FormatAccelKey(e) == key.name) bound = e.command;
-            ran.clear();
-            // A dialog the command opens is cancelled once it is up, from its own loop.
-            auto pressing = std::make_shared<bool>(true);
-            OstraTest::RunUntil([pressing] { return !*pressing || closeModal(); }, 100, 5000);
-            EXPECT_TRUE(runXdotool({"key", xdotoolKey(key.name)}));
-            const auto done = [&] { return ran.contains(key.command) || (bound && ran.contains(bound)); };
-            OstraTest::WaitUntil(done, 3000);
-            *pressing = false;
-            EXPECT_TRUE(done()) << key.name << " (command " << key.command << ") did nothing in the pane though its menu entry is enabled";
+            const std::optional<bool> done =
+                pressIn(viewCommand, pane, key.name, {key.command, bound}, [&] { return frame->GetMenu()->IsItemEnabled(key.command); });
+            if (!done) continue;
+            EXPECT_TRUE(*done) << key.name << " (command " << key.command << ") did nothing in the pane though its menu entry is enabled";
             pressed++;
-            closeModeless(frame);
-            // Training mode has panes of its own: the next key is pressed in the layout's again.
-            if (frame->IsTrainingMode()) OstraTest::ChooseMenuCommand(frame, ID_TRAINING_MODE);
         }
         EXPECT_GT(pressed, 5);
+    }
+
+    // Presses every key of the tables `owner` loads from the pane `viewCommand` brings up: where
+    // the owner enables the key's command, the key runs it. Questions the commands ask are
+    // answered No, dialogs they open are cancelled.
+    void PressEveryOwnKeyIn(UINT viewCommand, CWindow* owner, const std::vector<const char*>& tables)
+    {
+        ASSERT_NE(owner, nullptr);
+        CRecordedAnswers no(IDNO);
+        TObj::CMessageHandlerSwitcher answering(&no);
+        int pressed = 0;
+        std::set<std::string> named;
+        for (const char* table : tables) {
+            CAccelTable keys;
+            ASSERT_TRUE(keys.Add(table)) << table;
+            for (const CAccelEntry& key : keys.GetEntries()) {
+                const std::string name = FormatAccelKey(key);
+                // A key that an earlier table of the owner names is that table's.
+                if (!named.insert(name).second) continue;
+                // As the table asks the owner: a command it has no update for is enabled when it
+                // handles it at all.
+                const std::optional<bool> done = pressIn(viewCommand, owner, name, {key.command}, [&] {
+                    CCmdUI ui(key.command);
+                    CCmdHandlerInfo info;
+                    if (!ui.DoUpdate(owner, false) && !owner->OnCmdMsg(key.command, CN_COMMAND, nullptr, &info)) return false;
+                    return ui.IsEnabled();
+                }, true);
+                if (!done) continue;
+                EXPECT_TRUE(*done) << name << " of " << table << " (command " << key.command << ") did nothing though it is enabled; ran "
+                                   << testing::PrintToString(ran);
+                pressed++;
+            }
+        }
+        EXPECT_GT(pressed, 0);
+    }
+
+    // Brings the pane up with `viewCommand` (with `focusPane`, the keyboard then to `pane` itself)
+    // and, when `enabled` says so, presses the key `name` on the real keyboard: whether one of
+    // `commands` then ran. None when nothing was pressed.
+    std::optional<bool> pressIn(UINT viewCommand, CWindow* pane, const std::string& name, const std::set<UINT>& commands,
+        const std::function<bool()>& enabled, bool focusPane = false)
+    {
+        OstraTest::ChooseMenuCommand(frame, viewCommand);
+        OstraTest::ProcessEvents();
+        if (focusPane) pane->SetFocus();
+        EXPECT_TRUE(isInside(CWindow::GetFocus(), pane)) << "the focus left the pane before " << name;
+        OstraTest::ProcessEvents();
+        if (!enabled()) return std::nullopt;
+        ran.clear();
+        // A dialog the command opens is cancelled once it is up, from its own loop.
+        auto pressing = std::make_shared<bool>(true);
+        OstraTest::RunUntil([pressing] { return !*pressing || closeModal(); }, 100, 5000);
+        EXPECT_TRUE(runXdotool({"key", xdotoolKey(name)}));
+        const auto done = [&] {
+            for (UINT command : commands)
+                if (command != 0 && ran.contains(command)) return true;
+            return false;
+        };
+        OstraTest::WaitUntil(done, 3000);
+        *pressing = false;
+        const bool result = done();
+        closeModeless(frame);
+        // Training mode has panes of its own: the next key is pressed in the layout's again.
+        if (frame->IsTrainingMode()) OstraTest::ChooseMenuCommand(frame, ID_TRAINING_MODE);
+        return result;
     }
 
     static bool isInside(CWindow* window, CWindow* pane)
@@ -193,6 +252,21 @@ TEST_F(MenuKeysTest, EveryMenuKeyWorksInTheHypothesesPane)
 TEST_F(MenuKeysTest, EveryMenuKeyWorksInThePropertiesPane)
 {
     PressEveryMenuKeyIn(ID_VIEW_PROPERTIES, frame->GetPropertiesView()->GetParent(), {});
+}
+
+// The keys of each pane's own tables, pressed with the real keyboard in the pane.
+TEST_F(MenuKeysTest, EveryKeyOfThePanesOwnTablesWorksInThem)
+{
+    // An element selected: the tree's keys work on it.
+    CTemplateObjectPres* element = frame->GetProject()->GetObjectTree()->GetRootPresentation();
+    while (element->GetChildCount() > 0) element = element->GetChildPres(0);
+    frame->GetObjectsTreeView()->SelectItem(element);
+    PressEveryOwnKeyIn(ID_VIEW_TEMPLATE, frame->GetObjectsTreeView(), {"IDR_ELEMENTS_VIEW_LOCAL_ACCELERATORS", "IDR_STANDART_EDIT_ACCELERATORS"});
+    PressEveryOwnKeyIn(ID_VIEW_IMAGE, frame->GetImageView(), {"IDR_IMAGE_LOCAL_ACCELERATORS", "IDR_STANDART_EDIT_ACCELERATORS"});
+    PressEveryOwnKeyIn(ID_VIEW_BATCH, frame->GetBatchView(), {"IDR_BATCH_LOCAL_ACCELERATORS", "IDR_STANDART_EDIT_ACCELERATORS"});
+    OstraTest::ChooseMenuCommand(frame, ID_MATCH_LAYOUT);
+    OstraTest::ProcessEvents();
+    PressEveryOwnKeyIn(ID_VIEW_HYPOTHESES, &frame->GetHypothesisView()->GetHypothesesWnd(), {"IDR_HYPOTHESES_LOCAL_ACCELERATORS"});
 }
 
 } // namespace

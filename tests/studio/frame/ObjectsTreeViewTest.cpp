@@ -7,7 +7,9 @@
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IPage.h"
 #include "Project/CProject.h"
+#include "PageMouseSupport.h"
 #include "ProjectFrameFixture.h"
+#include "XdotoolSupport.h"
 #include "Views/CBatchView.h"
 #include "Views/CObjectsTreeView.h"
 #include "ostra/CEdit.h"
@@ -210,6 +212,23 @@ TEST_F(ObjectsTreeViewTest, DraggingWithTheMouse)
     EXPECT_TRUE(view->GetCanDrop());
     EXPECT_EQ(view->GetDropPosition(), TDP_Before);
     OstraTest::SendMouse(view, WM_LBUTTONUP, to, 0);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(group->IndexOfChild(second), 0);
+    EXPECT_EQ(group->GetObject()->GetItems()->GetItem(0), second->GetObject());
+}
+
+// The same drag with the real mouse.
+TEST_F(ObjectsTreeViewTest, DraggingWithTheRealMouse)
+{
+    CObjectsTreeView* view = OpenLayout();
+    ASSERT_TRUE(OstraTest::WaitForWindowSize(frame));
+    CPoint from = LabelPoint(view, second, 3), to = LabelPoint(view, first, 1);
+    view->ClientToScreen(&from);
+    view->ClientToScreen(&to);
+    ASSERT_TRUE(runXdotool(DragPressAndMove(from, to)));
+    EXPECT_TRUE(view->IsDragging()) << "the control started no drag";
+    ASSERT_TRUE(runXdotool(DragRelease));
     OstraTest::ProcessEvents();
     EXPECT_FALSE(view->IsDragging());
     EXPECT_EQ(group->IndexOfChild(second), 0);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "RealInputSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Controls/CPropertiesView.h"
 #include "StudioResources.h"
@@ -158,6 +159,37 @@ TEST_F(PropertiesViewTest, CopyPutsTheSelectedValueOnTheClipboardAndNothingWitho
     const std::vector<CUnicodeString> shown = OstraTest::TakeMessages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], TObj::CMessage("MSG_SH_CANT_COPY_TO_CLIPBOARD").UnicodeStr());
+}
+
+// Enter and the wheel from the real keyboard and mouse: Enter opens the focused row's value in its
+// editor; the wheel over the hint scrolls it, with Ctrl it does not.
+TEST_F(PropertiesViewTest, EnterAndTheHintWheelFromTheRealKeyboardAndMouse)
+{
+    CPropertyRowList rows = invoiceRows();
+    CUnicodeString longValue;
+    for (int i = 0; i < 80; i++) longValue += u"line " + CUnicodeString::FromInt(i) + u"\r\n";
+    rows.AddRow(CPropertyRow(u"Code", longValue));
+    m_pane.View.SetProperties(rows);
+    OstraTest::ProcessEvents();
+    focusRow(2);
+    m_pane.View.SetFocus();
+    WaitForKeyboardIn(m_pane.GetWindowText().ToUtf8());
+    GiveInput("Properties: Enter", {"key", "Return", "sleep", "0.2"});
+    CEdit* editor = m_pane.View.GetEditControl();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsReadOnly());
+    m_pane.View.CancelEditLabel();
+
+    focusRow(4);
+    CHintRichEdit& hint = m_pane.Hint;
+    ASSERT_GT(hint.GetVerticalScrollLimit(), 0);
+    ASSERT_EQ(hint.GetVerticalScrollPos(), 0);
+    const CPoint over = hint.GetWindowRect().CenterPoint();
+    GiveInput("Properties: the wheel over the hint",
+        {"mousemove", std::to_string(over.x), std::to_string(over.y), "sleep", "0.1", "click", "5", "sleep", "0.2"});
+    EXPECT_EQ(hint.GetVerticalScrollPos(), 12);
+    GiveInput("Properties: Ctrl and the wheel over the hint", {"keydown", "ctrl", "click", "5", "keyup", "ctrl", "sleep", "0.2"});
+    EXPECT_EQ(hint.GetVerticalScrollPos(), 12);
 }
 
 TEST_F(PropertiesViewTest, OnlyTheNameColumnIsSizedByTheUserAndTheValueFillsTheRest)

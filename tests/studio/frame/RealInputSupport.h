@@ -19,6 +19,7 @@
 #include "XdotoolSupport.h"
 #include "ostra/CWindow.h"
 #include "ostra/testing/GuiTestSupport.h"
+#include "ostra/testing/ServerWindowSupport.h"
 
 class CInputWatch {
 public:
@@ -94,10 +95,32 @@ inline void GiveInput(const std::string& label, const std::vector<std::string>& 
     CInputWatch::Disarm();
 }
 
+// Waits until the window has its size and the toolkit has it where the server shows it, inside
+// the manager's frame: the controls' places a test clicks are read from the toolkit, which on a
+// loaded machine still had the window where it was before the manager placed it.
+inline bool WaitUntilPlaced(Ostra::CWindow* window)
+{
+    return OstraTest::WaitForWindowSize(window) && OstraTest::WaitUntil([window] {
+        const Ostra::CRect framed = OstraTest::GetFramedRectOnServer(window);
+        const Ostra::CRect rect = window->GetWindowRect();
+        return !framed.IsRectEmpty() && rect.left >= framed.left && rect.top >= framed.top && rect.right <= framed.right &&
+            rect.bottom <= framed.bottom;
+    }, 5000);
+}
+
 // A click of the real mouse at a point of the screen.
 inline void ClickAt(const std::string& label, Ostra::CPoint screen, const char* button = "1")
 {
     GiveInput(label, {"mousemove", std::to_string(screen.x), std::to_string(screen.y), "sleep", "0.05", "click", button});
+}
+
+// A double click of the real mouse at a point of the screen, `gapMs` between its two clicks. A
+// pause longer than the toolkit's double-click time comes first, so it never joins a click
+// given just before.
+inline void DoubleClickAt(const std::string& label, Ostra::CPoint screen, int gapMs = 120)
+{
+    GiveInput(label, {"sleep", "0.6", "mousemove", std::to_string(screen.x), std::to_string(screen.y), "sleep", "0.1", "click", "--repeat", "2",
+                         "--delay", std::to_string(gapMs), "1", "sleep", "0.1"});
 }
 
 // The middle of the arrow of a spin button that counts up (or down), on the screen: the toolkit

@@ -16,7 +16,7 @@
 #include "MorvathStudio/LayoutRecords.h"
 #include "ProjectFrameFixture.h"
 #include "RelationTestSupport.h"
-#include "XdotoolSupport.h"
+#include "RealInputSupport.h"
 #include "Project/CBatch.h"
 #include "Project/CPage.h"
 #include "Project/CPageItem.h"
@@ -114,6 +114,17 @@ protected:
         return nullptr;
     }
     IElement* Recipient() { return dynamic_cast<IElement*>(recipient->GetObject()); }
+    // The search constraints page with the rule and two new separators, Second and Third, in the
+    // excludes list in that order.
+    CSearchConstraintsPP* OpenExcludes(CPropertySheet*& sheet)
+    {
+        CTemplateObjectPres* second = layout->CreateChildElement(ET_Separator, u"Second", nullptr);
+        CTemplateObjectPres* third = layout->CreateChildElement(ET_Separator, u"Third", nullptr);
+        CSearchConstraintsPP* page = second && third ? OpenPage<CSearchConstraintsPP>(sheet) : nullptr;
+        if (page != nullptr)
+            for (CTemplateObjectPres* excluded : {rule, second, third}) page->GetExcludes().AddExclude(CElementReference(excluded->GetObject()));
+        return page;
+    }
 
     CObjectsTreeView* tree = nullptr;
     CImageView* view = nullptr;
@@ -210,7 +221,16 @@ TEST_F(RelationsPageTest, ARelationAddedByPictureIsDrawnAndItsDraggedEdgeReaches
     ASSERT_TRUE(list.GetHeaderCtrl()->GetItemRect(RC_Target, &targetHeader));
     OstraTest::SendMouse(list.GetHeaderCtrl(), WM_LBUTTONDBLCLK, CPoint(targetHeader.right - 1, targetHeader.CenterPoint().y));
     CClientDC dc(&list);
-    EXPECT_EQ(list.GetColumnWidth(RC_Target), dc.GetTextExtent(u"Rule.Bottom").cx + 13);
+    const int fitted = dc.GetTextExtent(u"Rule.Bottom").cx + 13;
+    EXPECT_EQ(list.GetColumnWidth(RC_Target), fitted);
+    // The same with the real mouse on the divider.
+    list.SetColumnWidth(RC_Target, 30);
+    OstraTest::ProcessEvents();
+    ASSERT_TRUE(list.GetHeaderCtrl()->GetItemRect(RC_Target, &targetHeader));
+    CPoint divider(targetHeader.right - 1, targetHeader.CenterPoint().y);
+    list.GetHeaderCtrl()->ClientToScreen(&divider);
+    DoubleClickAt("Relations: a double click on the element column's divider", divider);
+    EXPECT_EQ(list.GetColumnWidth(RC_Target), fitted);
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
 }
@@ -308,14 +328,10 @@ TEST_F(RelationsPageTest, ARangeOfPagesEnteredAsASearchAreaKeepsItsForm)
 
 TEST_F(RelationsPageTest, ExcludedElementsAreDeletedAtOnceAndCopiedAsTextAndPastedAgain)
 {
-    CTemplateObjectPres* second = layout->CreateChildElement(ET_Separator, u"Second", nullptr);
-    CTemplateObjectPres* third = layout->CreateChildElement(ET_Separator, u"Third", nullptr);
-    ASSERT_TRUE(second && third);
     CPropertySheet* sheet = nullptr;
-    CSearchConstraintsPP* page = OpenPage<CSearchConstraintsPP>(sheet);
+    CSearchConstraintsPP* page = OpenExcludes(sheet);
     ASSERT_NE(page, nullptr);
     CExcludesListWithDragDrop& excludes = page->GetExcludes();
-    for (CTemplateObjectPres* excluded : {rule, second, third}) excludes.AddExclude(CElementReference(excluded->GetObject()));
     auto selectOnly = [&](int row) {
         for (int i = 0; i < excludes.GetItemCount(); i++) excludes.SetItemState(i, i == row ? LVIS_SELECTED : 0u, LVIS_SELECTED);
     };
@@ -356,6 +372,36 @@ TEST_F(RelationsPageTest, ExcludedElementsAreDeletedAtOnceAndCopiedAsTextAndPast
     IElementReferences* written = Recipient()->GetExcludedElements();
     ASSERT_EQ(written->GetCount(), 4);
     EXPECT_EQ(written->GetAt(3)->Element.Ptr(), rule->GetObject());
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+}
+
+// The excludes list's keys pressed on the real keyboard: Delete removes the clicked row, Ctrl+C
+// copies the selected rows and Ctrl+V pastes them back.
+TEST_F(RelationsPageTest, TheExcludesListKeysWorkFromTheKeyboard)
+{
+    CPropertySheet* sheet = nullptr;
+    CSearchConstraintsPP* page = OpenExcludes(sheet);
+    ASSERT_NE(page, nullptr);
+    CExcludesListWithDragDrop& excludes = page->GetExcludes();
+    ASSERT_TRUE(WaitUntilPlaced(sheet));
+    CRect row;
+    ASSERT_TRUE(excludes.GetItemRect(2, &row, LVIR_BOUNDS));
+    CPoint at = row.CenterPoint();
+    excludes.ClientToScreen(&at);
+    ClickAt("Excludes: the third row", at);
+    ASSERT_EQ(excludes.GetNextItem(-1, LVNI_SELECTED), 2);
+    GiveInput("Excludes: Delete", {"key", "Delete"});
+    ASSERT_EQ(excludes.GetItemCount(), 2);
+    for (int i = 0; i < 2; i++) excludes.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    GiveInput("Excludes: Ctrl+C", {"key", "ctrl+c"});
+    COleDataObject clipboard;
+    CUnicodeString text;
+    ASSERT_TRUE(clipboard.AttachClipboard() && clipboard.GetText(text));
+    EXPECT_EQ(text.ToUtf8(), "Rule;\r\nSecond;");
+    GiveInput("Excludes: Ctrl+V", {"key", "ctrl+v"});
+    ASSERT_EQ(excludes.GetItemCount(), 4);
+    EXPECT_EQ(excludes.GetItemText(3, 0).ToUtf8(), "Second");
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
 }

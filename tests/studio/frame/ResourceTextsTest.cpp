@@ -2,12 +2,18 @@
 // program: a missing one shows its bare key to the user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ostra/ResourceModule.h"
 #include "teppaobj/CMessage.h"
@@ -15,17 +21,28 @@
 
 namespace {
 
+// The text of every C++ source below `folder`, but for the framework's test helpers, which the
+// program never runs.
+std::vector<std::string> sourcesBelow(const std::filesystem::path& folder)
+{
+    std::vector<std::string> sources;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h") || entry.path().parent_path().filename() == "testing")
+            continue;
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        sources.push_back(text.str());
+    }
+    return sources;
+}
+
 std::set<std::string> keysNamedInSources(const std::filesystem::path& folder)
 {
     const std::regex keyPattern(R"re("((?:MSG|ERR|IDD)_[A-Z0-9_]+)")re");
     std::set<std::string> keys;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const std::string extension = entry.path().extension().string();
-        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        const std::string source = text.str();
+    for (const std::string& source : sourcesBelow(folder)) {
         // A name ending in "_" is the prefix of a family of keys built at run time, not a key.
         for (std::sregex_iterator it(source.begin(), source.end(), keyPattern), end; it != end; ++it)
             if ((*it)[1].str().back() != '_') keys.insert((*it)[1].str());
@@ -54,6 +71,109 @@ TEST(ResourceTextsTest, EveryKeyTheStudioNamesHasItsText)
         if (key.rfind("IDD_", 0) == 0) EXPECT_NE(Ostra::FindDialogTemplate(key), nullptr) << key;
         else EXPECT_TRUE(TObj::CMessage(key.c_str()).IsDefined()) << key;
     }
+}
+
+// What the code names: the quoted names in it, its decimal numbers, and how often each identifier
+// appears, comments left out (a resource named only in a comment is loaded by nothing).
+struct CNamedInCode {
+    std::set<std::string> quoted;
+    std::set<std::string> numbers;
+    std::map<std::string, int> identifiers;
+    // Numbers given to a named constant ("ListMenu = 486"): they count once the name is used.
+    std::multimap<std::string, std::string> constants;
+
+    void scan(const std::string& source)
+    {
+        struct CToken {
+            char kind; // 'w' word, 'n' number, 's' string, or the punctuation character itself
+            std::string text;
+        };
+        std::vector<CToken> tokens;
+        auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+        for (size_t i = 0; i < source.size();) {
+            const char c = source[i];
+            if (source.compare(i, 2, "//") == 0) {
+                i = source.find('\n', i);
+                if (i == std::string::npos) break;
+            } else if (source.compare(i, 2, "/*") == 0) {
+                i = source.find("*/", i + 2);
+                if (i == std::string::npos) break;
+                i += 2;
+            } else if (c == 'R' && i + 1 < source.size() && source[i + 1] == '"' && (i == 0 || !isWord(source[i - 1]))) {
+                const size_t open = source.find('(', i);
+                const std::string close = ")" + source.substr(i + 2, open - i - 2) + "\"";
+                const size_t end = source.find(close, open);
+                tokens.push_back({'s', source.substr(open + 1, end - open - 1)});
+                i = end == std::string::npos ? source.size() : end + close.size();
+            } else if (c == '"' || c == '\'') {
+                size_t end = i + 1;
+                while (end < source.size() && source[end] != c) end += source[end] == '\\' ? 2 : 1;
+                tokens.push_back({c == '"' ? 's' : '\'', source.substr(i + 1, end - i - 1)});
+                i = end + 1;
+            } else if (isWord(c)) {
+                size_t end = i;
+                while (end < source.size() && (isWord(source[end]) || source[end] == '.' && std::isdigit(static_cast<unsigned char>(c)))) end++;
+                tokens.push_back({std::isdigit(static_cast<unsigned char>(c)) ? 'n' : 'w', source.substr(i, end - i)});
+                i = end;
+            } else {
+                if (!std::isspace(static_cast<unsigned char>(c))) tokens.push_back({c, {}});
+                i++;
+            }
+        }
+        for (size_t t = 0; t < tokens.size(); t++) {
+            const CToken& token = tokens[t];
+            if (token.kind == 's') quoted.insert(token.text);
+            if (token.kind == 'w') identifiers[token.text]++;
+            if (token.kind != 'n' || !std::all_of(token.text.begin(), token.text.end(), ::isdigit)) continue;
+            if (t >= 2 && tokens[t - 1].kind == '=' && tokens[t - 2].kind == 'w') constants.emplace(tokens[t - 2].text, token.text);
+            else numbers.insert(token.text);
+        }
+    }
+    // Whether the code names the resource `key`: a name in quotes, a number as it stands or
+    // through a constant that some code uses.
+    bool names(const std::string& key) const
+    {
+        if (!std::all_of(key.begin(), key.end(), ::isdigit)) return quoted.contains(key);
+        if (numbers.contains(key)) return true;
+        for (const auto& [name, number] : constants)
+            if (number == key && identifiers.at(name) > 1) return true;
+        return false;
+    }
+};
+
+// Every dialog template, menu and key table of the resource module is loaded by some code of the
+// studio or of its framework: one that no code names is a window's keys or menu left unbuilt.
+TEST(ResourceTextsTest, EveryMenuKeyTableAndDialogIsLoadedBySomeCode)
+{
+    const char* sourceDir = std::getenv("PRAXEL_SOURCE_DIR");
+    ASSERT_NE(sourceDir, nullptr);
+    const std::filesystem::path root(sourceDir);
+    CNamedInCode code;
+    for (const char* folder : {"studio", "platform/ostra"})
+        for (const std::string& source : sourcesBelow(root / folder)) code.scan(source);
+    std::ifstream commandIds(root / "resources" / "CommandIds.h");
+    code.scan(std::string(std::istreambuf_iterator<char>(commandIds), {}));
+    // The scan must see the code: the main window's menu and the about box are always loaded.
+    ASSERT_TRUE(code.names("101"));
+    ASSERT_TRUE(code.names("IDD_SH_ABOUT"));
+    ASSERT_FALSE(code.names("IDR_NO_SUCH_TABLE"));
+
+    const std::regex header(R"(^\[(Menu|Accelerators|Dialog) ([A-Za-z0-9_]+)\]\s*$)");
+    std::vector<std::string> unused;
+    int resources = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "resources")) {
+        if (entry.path().extension() != ".rsrc") continue;
+        std::ifstream file(entry.path());
+        for (std::string line; std::getline(file, line);) {
+            std::smatch found;
+            if (!std::regex_match(line, found, header)) continue;
+            resources++;
+            if (!code.names(found[2].str()))
+                unused.push_back(found[1].str() + " " + found[2].str() + " (" + entry.path().filename().string() + ")");
+        }
+    }
+    EXPECT_GT(resources, 100);
+    EXPECT_TRUE(unused.empty()) << "loaded by no code: " << testing::PrintToString(unused);
 }
 
 void loadStudioModule()

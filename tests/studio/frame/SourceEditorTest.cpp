@@ -23,7 +23,7 @@
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
-#include "XdotoolSupport.h"
+#include "RealInputSupport.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
@@ -88,6 +88,15 @@ protected:
         editor->SetFocus();
         OstraTest::ProcessEvents();
         return *editor;
+    }
+    // Three lines with a, a and A in them, the selection from `start` to `end`, and the find
+    // dialog opened over them.
+    static CSourceEditorFindDialog& OpenFind(CSourceEditor& e, int start, int end)
+    {
+        e.SetWindowText(u"var a = 1;\r\nvar b = a;\r\nPrint(A);");
+        e.SendMessage(EM_SETSEL, start, end);
+        e.SendMessage(WM_COMMAND, ID_SOURCE_EDIT_FIND, 0);
+        return e.GetFindDialog();
     }
     static int Column(CSourceEditor& e) { return e.GetCaret() - e.LineStartOffset(e.LineFromOffset(e.GetCaret())); }
     // Undoes until nothing is left; the texts on the way, newest first.
@@ -302,10 +311,7 @@ TEST_F(SourceEditorTest, EscAndEnterReachTheWindowAround)
 TEST_F(SourceEditorTest, FindAndReplaceThroughTheFindDialog)
 {
     CSourceEditor& e = MakeEditor(true);
-    e.SetWindowText(u"var a = 1;\r\nvar b = a;\r\nPrint(A);");
-    e.SendMessage(EM_SETSEL, 4, 5);
-    e.SendMessage(WM_COMMAND, ID_SOURCE_EDIT_FIND, 0);
-    CSourceEditorFindDialog& find = e.GetFindDialog();
+    CSourceEditorFindDialog& find = OpenFind(e, 4, 5);
     ASSERT_NE(find.GetSafeHwnd(), nullptr);
     EXPECT_EQ(find.GetDlgItemText(IDC_FIND_TEXT), CUnicodeString(u"a"));
     EXPECT_EQ(find.IsDlgButtonChecked(IDC_FIND_DOWN), 1);
@@ -347,6 +353,73 @@ TEST_F(SourceEditorTest, FindAndReplaceThroughTheFindDialog)
     CSourceEditor& page = MakeEditor(false);
     page.SendMessage(WM_COMMAND, ID_SOURCE_EDIT_FIND, 0);
     EXPECT_EQ(page.GetFindDialog().GetSafeHwnd(), nullptr);
+}
+
+// The editor's keys from the real keyboard: typed text, Ctrl+Z, Tab at the line start, Enter
+// breaking the line, Ctrl+Enter confirming the window around and Esc asking before it cancels.
+TEST_F(SourceEditorTest, TheKeysFromTheRealKeyboard)
+{
+    CSourceEditor& e = MakeEditor();
+    WaitForKeyboardIn("Code");
+    ASSERT_EQ(CWindow::GetFocus(), &e);
+    GiveInput("Source editor: typing", {"type", "--delay", "30", "ab"});
+    EXPECT_EQ(TextOf(e).ToUtf8(), "ab");
+    GiveInput("Source editor: Ctrl+Z", {"key", "ctrl+z"});
+    EXPECT_EQ(TextOf(e).ToUtf8(), "");
+    GiveInput("Source editor: Tab, then a letter", {"key", "Tab", "type", "c"});
+    EXPECT_EQ(TextOf(e).ToUtf8(), "\tc");
+    GiveInput("Source editor: Enter", {"key", "Return"});
+    EXPECT_EQ(e.GetLineCount(), 2);
+    EXPECT_EQ(host.Oks, 0);
+    GiveInput("Source editor: Ctrl+Enter", {"key", "ctrl+Return"});
+    EXPECT_EQ(host.Oks, 1);
+    {
+        CAnswers no({IDNO});
+        GiveInput("Source editor: Escape", {"key", "Escape"});
+        EXPECT_EQ(no.Shown.size(), 1u);
+    }
+    EXPECT_EQ(host.Cancels, 0) << "No keeps the sheet open";
+}
+
+// Searching upwards with the dialog's buttons clicked by the mouse: a match is selected from its
+// end back to its start, and Replace replaces it and goes on upwards.
+TEST_F(SourceEditorTest, FindAndReplaceUpwardsWithTheMouse)
+{
+    CSourceEditor& e = MakeEditor(true);
+    // The find window opens over the editor's window once the user has that window: on a loaded
+    // machine the manager may show and raise it later than the program asks.
+    ASSERT_TRUE(WaitUntilPlaced(&host));
+    WaitForKeyboardIn("Code");
+    CSourceEditorFindDialog& find = OpenFind(e, 33, 33);
+    ASSERT_NE(find.GetSafeHwnd(), nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(&find));
+    // Clicked only once the server shows it over the editor's window.
+    ASSERT_TRUE(OstraTest::WaitUntil([&] { return OstraTest::IsStackedAbove(&find, &host); }, 5000));
+    find.SetDlgItemText(IDC_FIND_TEXT, u"a");
+    find.SetDlgItemText(IDC_FIND_REPLACE_TEXT, u"x");
+    auto click = [&find](const std::string& label, UINT id) { ClickAt("Find: " + label, find.GetDlgItem(id)->GetWindowRect().CenterPoint()); };
+    click("Search down", IDC_FIND_DOWN);
+    ASSERT_EQ(find.IsDlgButtonChecked(IDC_FIND_DOWN), 0);
+
+    click("Find Next", IDC_FIND_NEXT);
+    EXPECT_EQ(e.GetSelectedText().ToUtf8(), "A");
+    EXPECT_EQ(e.GetAnchor(), 31);
+    EXPECT_EQ(e.GetCaret(), 30);
+    // Each Replace replaces the selected match and selects the one above it.
+    const struct {
+        const char16_t* text;
+        int anchor, caret;
+    } replaces[] = {
+        {u"var a = 1;\r\nvar b = a;\r\nPrint(x);", 21, 20},
+        {u"var a = 1;\r\nvar b = x;\r\nPrint(x);", 14, 13},
+    };
+    for (const auto& replaced : replaces) {
+        click("Replace", IDC_FIND_REPLACE);
+        EXPECT_EQ(TextOf(e).ToUtf8(), CUnicodeString(replaced.text).ToUtf8());
+        EXPECT_EQ(e.GetAnchor(), replaced.anchor);
+        EXPECT_EQ(e.GetCaret(), replaced.caret);
+    }
+    find.DestroyWindow();
 }
 
 class ScriptEditorTest : public SourceEditorTest {

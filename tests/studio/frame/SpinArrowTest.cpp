@@ -26,27 +26,27 @@ namespace {
 
 constexpr UINT IDC_MINIMUM_SPIN = 1366, IDC_MINIMUM_GIVEN = 1388, IDC_MINIMUM = 1390;
 
-class SpinArrowTest : public PageMouseFixture {
-protected:
-    // Clicks on the spin's arrows in turn ('+' up, '-' down) and the counts the edit shows after
-    // each, in the dialog `dialog` that the test's own code runs modally.
-    void expectCounts(CDialog& dialog, UINT spinId, UINT editId, const std::string& clicks, const std::vector<int>& counts)
-    {
-        ASSERT_TRUE(OstraTest::WaitForWindowSize(&dialog));
-        CWindow* spin = dialog.GetDlgItem(spinId);
-        ASSERT_NE(spin, nullptr);
-        ASSERT_TRUE(spin->IsWindowEnabled());
-        for (size_t i = 0; i < clicks.size(); i++) {
-            const bool up = clicks[i] == '+';
-            ClickAt(dialog.GetTemplateKey() + (up ? ": the up arrow" : ": the down arrow"), SpinArrowPoint(spin, up));
-            int shown = -1;
-            EXPECT_TRUE(dialog.GetDlgItemText(editId).ToInt(shown));
-            EXPECT_EQ(shown, counts[i]) << dialog.GetTemplateKey() << " after click " << i + 1 << " ('" << clicks[i] << "')";
-        }
+// Clicks on the spin's arrows in turn ('+' up, '-' down) and the counts the edit shows after
+// each, in the dialog `dialog` that the test's own code runs modally.
+void expectCounts(CDialog& dialog, UINT spinId, UINT editId, const std::string& clicks, const std::vector<int>& counts)
+{
+    ASSERT_TRUE(WaitUntilPlaced(&dialog));
+    CWindow* spin = dialog.GetDlgItem(spinId);
+    ASSERT_NE(spin, nullptr);
+    ASSERT_TRUE(spin->IsWindowEnabled());
+    for (size_t i = 0; i < clicks.size(); i++) {
+        const bool up = clicks[i] == '+';
+        ClickAt(dialog.GetTemplateKey() + (up ? ": the up arrow" : ": the down arrow"), SpinArrowPoint(spin, up));
+        int shown = -1;
+        EXPECT_TRUE(dialog.GetDlgItemText(editId).ToInt(shown));
+        EXPECT_EQ(shown, counts[i]) << dialog.GetTemplateKey() << " after click " << i + 1 << " ('" << clicks[i] << "')";
     }
-    // Escape ends the dialog, as the user leaves it.
-    void escape(const std::string& label) { GiveInput(label + ": Escape", {"key", "Escape"}); }
-};
+}
+
+// Escape ends the dialog, as the user leaves it.
+void escape(const std::string& label) { GiveInput(label + ": Escape", {"key", "Escape"}); }
+
+class SpinArrowTest : public PageMouseFixture {};
 
 TEST_F(SpinArrowTest, AssembleDocumentsCountsWithinTheSelectedPages)
 {
@@ -129,6 +129,25 @@ TEST_F(ElementChoiceSpinTest, InstanceNumberCountsAndTheReferenceFollows)
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(reference.ToUtf8(), "Items.LastFound.Row.Instance(2).Amount");
+}
+
+// At the top of the int range one more step up stays there; counted in an int it went round to
+// the bottom, which the range then made 1.
+TEST_F(ElementChoiceSpinTest, InstanceNumberStopsAtTheTopOfItsRange)
+{
+    CElementChoiceDialog dialog(total, -1);
+    dialog.Create(frame);
+    OstraTest::RunSoon([&] {
+        dialog.GetTree().SelectObject(amount);
+        OstraTest::ProcessEvents();
+        auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_ELEMENT_CHOICE_INSTANCE));
+        OstraTest::ChooseComboItem(combo, combo->FindStringExact(-1, u"Instance #"));
+        dialog.SetDlgItemText(IDC_ELEMENT_CHOICE_NUMBER, u"2147483647");
+        OstraTest::ProcessEvents();
+        expectCounts(dialog, IDC_ELEMENT_CHOICE_SPIN, IDC_ELEMENT_CHOICE_NUMBER, "+-+", {2147483647, 2147483646, 2147483647});
+        escape("Choose Element");
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 } // namespace

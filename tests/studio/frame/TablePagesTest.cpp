@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "XdotoolSupport.h"
 #include "Dialogs/Elements/CPropertiesDialog.h"
 #include "Dialogs/Tables/AddTableColumnDialog.h"
 #include "Dialogs/Editors/CSelectBlockDialog.h"
@@ -461,13 +462,23 @@ TEST_F(TablePagesTest, ColumnSwitchesAskOnlyWhenTheUserChangesThem)
     OstraTest::ProcessEvents();
     EXPECT_EQ(answer.Asked, 3);
     EXPECT_FALSE((*table->GetColumnParameters())[0]->GetIsDisabled());
+    // Space pressed on the keyboard, the list having it, does the same.
+    ASSERT_TRUE(OstraTest::WaitForWindowSize(sheet));
+    WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
+    ASSERT_EQ(CWindow::GetFocus(), list);
+    ASSERT_TRUE(runXdotool({"key", "space", "sleep", "0.2"}));
+    EXPECT_EQ(answer.Asked, 4);
+    EXPECT_TRUE((*table->GetColumnParameters())[0]->GetIsDisabled());
+    ASSERT_TRUE(runXdotool({"key", "space", "sleep", "0.2"}));
+    EXPECT_EQ(answer.Asked, 5);
+    EXPECT_FALSE((*table->GetColumnParameters())[0]->GetIsDisabled());
 
     // No leaves the box and the engine as they were.
     answer.Answer = IDNO;
     SelectRow(ListOf(columnsPage, 1332), 1);
     OstraTest::ClickButton(columnsPage, 1342);
     OstraTest::ProcessEvents();
-    EXPECT_EQ(answer.Asked, 4);
+    EXPECT_EQ(answer.Asked, 6);
     EXPECT_TRUE((*table->GetColumnParameters())[1]->GetIsDisabled());
     EXPECT_FALSE(ListOf(columnsPage, 1332)->GetCheck(1));
     sheet->PressButton(IDCANCEL);

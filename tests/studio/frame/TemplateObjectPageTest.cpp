@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "../StudioProjectSupport.h"
+#include "RealInputSupport.h"
 #include "MorvathStudio/IPage.h"
 #include "Dialogs/Elements/CPropertiesDialogWithErrors.h"
 #include "Frame/CPropertySheetHost.h"
@@ -372,6 +373,17 @@ TEST_F(TemplateObjectPageTest, CodeSectionErrorsComeAndGoOnTheErrorsTab)
     code.GetSel(start, end);
     EXPECT_EQ(start, 9);
     EXPECT_EQ(end, 9);
+    // The same with the real mouse, the caret elsewhere first.
+    code.SetSel(0, 0);
+    ASSERT_TRUE(sheet->SetActivePage(errors));
+    ASSERT_TRUE(WaitUntilPlaced(sheet));
+    ASSERT_TRUE(list.GetItemRect(row, &rect, LVIR_BOUNDS));
+    CPoint at = rect.CenterPoint();
+    list.ClientToScreen(&at);
+    DoubleClickAt("Errors: a double click on an error", at);
+    EXPECT_EQ(sheet->GetActivePage(), second);
+    code.GetSel(start, end);
+    EXPECT_EQ(start, 9);
     code.UnsubclassWindow();
 
     // Records removed while the tab shows are gone from the list at once.

@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "DialogTestSupport.h"
+#include "PageMouseSupport.h"
+#include "XdotoolSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Training/CChooseElementParametersDialog.h"
 #include "Dialogs/Training/CChooseRelationOffsetsDialog.h"
@@ -669,6 +671,15 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
     };
     drag(CPoint(0, 15));
     EXPECT_EQ(CornerInPane(pane, navigation), CPoint(0, 25));
+    // The same strip dragged with the real mouse, wherever on it the user takes it.
+    for (const int x : {20, navigation->GetClientRect().Width() / 2}) {
+        const CPoint before = CornerInPane(pane, navigation);
+        CPoint grip(x, navigation->GetCaptionHeight() / 2);
+        navigation->ClientToScreen(&grip);
+        ASSERT_TRUE(runXdotool(DragPressAndMove(grip, CPoint(grip.x, grip.y + 20))));
+        ASSERT_TRUE(runXdotool(DragRelease));
+        EXPECT_EQ(CornerInPane(pane, navigation), CPoint(before.x, before.y + 20)) << "taken at " << x;
+    }
     drag(CPoint(-500, 2000));
     const CPoint bottomLeft = CornerInPane(pane, navigation);
     EXPECT_EQ(bottomLeft.x, 0);

@@ -3,6 +3,8 @@
 // buddy, sliders, dates and rich text ranges.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "WidgetFixture.h"
 #include "ostra/CDialog.h"
 #include "ostra/CFrameWindow.h"
@@ -126,6 +128,29 @@ TEST_F(ControlsTest, RangesHoldTheirPositions)
     spin.SetPos(5);
     spin.Spin(+1);
     EXPECT_EQ(spin.GetPos(), 4);
+    // A step stops at either end of the range, also at the ends of the int range, whichever way
+    // the range runs; a typed number beyond them is the nearest end.
+    const struct {
+        int lower, upper, from, delta, expected;
+    } ends[] = {
+        {1, INT_MAX, INT_MAX, +1, INT_MAX},
+        {INT_MIN, INT_MAX, INT_MIN, -1, INT_MIN},
+        {INT_MAX, INT_MIN, INT_MIN, +1, INT_MIN},
+        {INT_MAX, INT_MIN, INT_MAX, -1, INT_MAX},
+        {0, 9, 9, +1, 9},
+        {0, 9, 0, -1, 0},
+    };
+    for (const auto& end : ends) {
+        spin.SetRange(end.lower, end.upper);
+        spin.SetPos(end.from);
+        spin.Spin(end.delta);
+        EXPECT_EQ(spin.GetPos(), end.expected) << end.lower << ".." << end.upper << " from " << end.from << " by " << end.delta;
+    }
+    spin.SetRange(1, INT_MAX);
+    buddy.SetWindowText(u"4294967297");
+    EXPECT_EQ(spin.GetPos(), INT_MAX);
+    buddy.SetWindowText(u"-4294967295");
+    EXPECT_EQ(spin.GetPos(), 1);
 
     CSliderCtrl slider;
     ASSERT_TRUE(slider.SubclassDlgItem(1410, &dialog));
