@@ -14,6 +14,8 @@
 #include "ProjectFrameFixture.h"
 #include "PageMouseSupport.h"
 #include "RealInputSupport.h"
+#include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/ITemplate.h"
 #include "Views/CObjectsTreeView.h"
 #include "ostra/CEdit.h"
@@ -356,5 +358,37 @@ TEST_F(SheetWithoutChangeTest, ThePurposeChosenAlreadyClickedAgainChangesNothing
     EXPECT_TRUE(sheet->IsButtonEnabled(ID_APPLY_NOW));
     sheet->PressButton(IDCANCEL);
     Settle();
+}
+
+// The table block's "Repeatable" clicked on and off, then the sheet left by Cancel or Escape:
+// the block and the project are as they were.
+TEST_F(SheetWithoutChangeTest, RepeatableClickedOnAndOffThenCancelledLeavesTheProjectUnchanged)
+{
+    MorvathStudio::ITemplateObjects* children = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren();
+    MorvathStudio::ITemplateObject* block = nullptr;
+    for (int i = 0; i < children->GetCount() && block == nullptr; i++)
+        if (auto* table = dynamic_cast<MorvathStudio::ITableElement*>(children->GetItem(i)))
+            block = dynamic_cast<MorvathStudio::ITemplateObject*>(table->GetTableBlock());
+    ASSERT_NE(block, nullptr);
+    const bool repeatable = dynamic_cast<MorvathStudio::IBlock*>(block)->GetBlockOption(MorvathStudio::BO_Repeatable);
+    for (const char* leave : {"Cancel", "Escape"}) {
+        SCOPED_TRACE(leave);
+        CPropertySheet* sheet = ShowSheet(block);
+        ASSERT_NE(sheet, nullptr);
+        CPropertyPage* page = nullptr;
+        for (int i = 0; i < sheet->GetPageCount() && page == nullptr; i++)
+            if (sheet->GetPage(i)->GetTemplateKey() == "IPP_SH_BLOCK") page = sheet->GetPage(i);
+        ASSERT_NE(page, nullptr);
+        sheet->SetActivePage(page);
+        Settle();
+        ClickMark(page->GetDlgItem(1439), "Repeatable clicked");
+        ClickMark(page->GetDlgItem(1439), "Repeatable clicked again");
+        EXPECT_EQ(dynamic_cast<MorvathStudio::IBlock*>(block)->GetBlockOption(MorvathStudio::BO_Repeatable), repeatable);
+        if (std::string(leave) == "Cancel") ClickAt("Cancel clicked", sheet->GetDlgItem(IDCANCEL)->GetWindowRect().CenterPoint());
+        else GiveInput("Escape", {"key", "Escape"});
+        ASSERT_TRUE(OstraTest::WaitUntil([&] { return frame->GetOpenPropertySheetCount() == 0; }, 5000));
+        ExpectUnchanged(leave);
+        EXPECT_EQ(dynamic_cast<MorvathStudio::IBlock*>(block)->GetBlockOption(MorvathStudio::BO_Repeatable), repeatable);
+    }
 }
 #endif
