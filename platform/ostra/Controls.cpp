@@ -60,6 +60,20 @@ wxSpinButton* makeSpin(wxWindow* parent, wxWindowID id, const wxRect& r, bool ho
         if (auto* w = dynamic_cast<CSpinButtonCtrl*>(LookupWindow(spin))) w->Spin(-1);
         e.Veto();
     });
+    // Enter on the arrows presses the dialog's default button, as in the field beside them: the
+    // toolkit's spin button keeps Enter to itself.
+    spin->Bind(wxEVT_KEY_DOWN, [spin](wxKeyEvent& e) {
+        const bool enter = (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers();
+        auto* top = enter ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(spin)) : nullptr;
+        auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;
+        if (button == nullptr || !button->IsEnabled()) {
+            e.Skip();
+            return;
+        }
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    });
     return spin;
 }
 
