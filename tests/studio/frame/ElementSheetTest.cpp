@@ -289,7 +289,7 @@ TEST_F(ElementSheetTest, ThePurposeFollowsTheElementsPlace)
 
 // A copy of the sample project, opened and unchanged, whose sheets are worked with the real mouse
 // and keyboard; what a click that changes nothing leaves is read in the project and the title.
-class SheetWithoutChangeTest : public PageMouseFixture {
+class SampleCopySheetTest : public PageMouseFixture {
 protected:
     void SetUp() override
     {
@@ -330,7 +330,7 @@ protected:
 
 // The purpose chosen already, clicked again, is no change: Apply stays off and OK leaves the
 // project unchanged.
-TEST_F(SheetWithoutChangeTest, ThePurposeChosenAlreadyClickedAgainChangesNothing)
+TEST_F(SampleCopySheetTest, ThePurposeChosenAlreadyClickedAgainChangesNothing)
 {
     MorvathStudio::ITemplateObjects* children = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren();
     MorvathStudio::ITemplateObject* element = nullptr;
@@ -362,7 +362,7 @@ TEST_F(SheetWithoutChangeTest, ThePurposeChosenAlreadyClickedAgainChangesNothing
 
 // The table block's "Repeatable" clicked on and off, then the sheet left by Cancel or Escape:
 // the block and the project are as they were.
-TEST_F(SheetWithoutChangeTest, RepeatableClickedOnAndOffThenCancelledLeavesTheProjectUnchanged)
+TEST_F(SampleCopySheetTest, RepeatableClickedOnAndOffThenCancelledLeavesTheProjectUnchanged)
 {
     MorvathStudio::ITemplateObjects* children = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren();
     MorvathStudio::ITemplateObject* block = nullptr;
@@ -390,5 +390,28 @@ TEST_F(SheetWithoutChangeTest, RepeatableClickedOnAndOffThenCancelledLeavesThePr
         ExpectUnchanged(leave);
         EXPECT_EQ(dynamic_cast<MorvathStudio::IBlock*>(block)->GetBlockOption(MorvathStudio::BO_Repeatable), repeatable);
     }
+}
+
+// The main menu's keys that belong to a pane work while a modeless sheet has the keyboard, as the
+// menu shows them beside its items: Ctrl+M takes the measure tool in the image pane, Ctrl+E shows
+// the element browser.
+TEST_F(SampleCopySheetTest, ThePanesMenuKeysWorkFromASheet)
+{
+    Ostra::SetMainWindow(frame);
+    MorvathStudio::ITemplateObject* element = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren()->GetItem(0);
+    CPropertySheet* sheet = ShowSheet(element);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_MEASURE));
+    GiveInput("Ctrl+M in the sheet", {"key", "ctrl+m"});
+    Settle();
+    EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_MEASURE));
+    const bool browser = frame->IsElementBrowserShown();
+    WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
+    GiveInput("Ctrl+E in the sheet", {"key", "ctrl+e"});
+    Settle();
+    EXPECT_NE(frame->IsElementBrowserShown(), browser);
+    EXPECT_EQ(frame->GetOpenPropertySheetCount(), 1) << "the sheet stays";
+    frame->CloseAllPropertySheets();
+    Ostra::SetMainWindow(nullptr);
 }
 #endif
