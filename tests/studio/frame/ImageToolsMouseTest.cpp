@@ -8,6 +8,7 @@
 #include "PageMouseSupport.h"
 #include "XdotoolSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
+#include "ostra/CPropertyPage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -812,4 +813,34 @@ TEST_F(ImageToolsMouseTest, ThePagesMenuOffersItsPropertiesAfterMatching)
     }));
     ASSERT_TRUE(shown);
     EXPECT_TRUE(enabled) << "Page properties is greyed";
+}
+
+// The sheet of an element drawn with Create Element opens with its name selected, every time:
+// what the user types replaces the name the element was given.
+TEST_F(ImageToolsMouseTest, ANewElementsSheetOpensWithItsNameSelected)
+{
+    settings.LayoutScaleType = LST_Width;
+    Open();
+    Command(ID_VIEW_MODE_ETALON);
+    CWatchedShell shell(frame);
+    CShellInUse inUse(&shell);
+    shell.WhileUp = [&](CSelectElementTypeDlg& chooser) { OstraTest::ClickButton(&chooser, IDOK); };
+    for (int round = 0; round < 4; round++) {
+        SCOPED_TRACE(round);
+        Command(TOOL_CREATE_ELEMENT_MODE_ON);
+        const double top = 0.02 + 0.08 * round;
+        const CRect drawn = Part(0.05, top, 0.45, top + 0.05);
+        ASSERT_TRUE(Drag(Screen(drawn.TopLeft()), Screen(drawn.BottomRight())));
+        ASSERT_TRUE(OstraTest::WaitUntil([&] { return frame->GetOpenPropertySheetCount() == 1; }, 5000));
+        CPropertySheet* sheet = nullptr;
+        for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+            if (auto* shown = dynamic_cast<CPropertySheet*>(window)) sheet = shown;
+        ASSERT_NE(sheet, nullptr);
+        WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
+        const std::string typed = "Typed" + str(round);
+        ASSERT_TRUE(Xdotool({"type", "--delay", "30", typed}));
+        EXPECT_EQ(sheet->GetActivePage()->GetDlgItemText(1050).ToUtf8(), typed);
+        sheet->PressButton(IDCANCEL);
+        Settle();
+    }
 }
