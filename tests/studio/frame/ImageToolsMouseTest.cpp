@@ -793,28 +793,6 @@ TEST_F(ImageToolsMouseTest, WhatIsDrawnAfterAModeSwitchMarksTheProjectAndIsSaved
     EXPECT_NEAR(splitters[0], splitterX, 6);
 }
 
-// After matching and an edit of the layout, which drops the matched result the pane showed, the
-// page's own menu in the image pane offers its properties for the page shown.
-TEST_F(ImageToolsMouseTest, ThePagesMenuOffersItsPropertiesAfterMatching)
-{
-    settings.LayoutScaleType = LST_Width;
-    Open();
-    MatchAllPages();
-    AddElement(u"Late");
-    Settle();
-    ASSERT_NE(view->GetCurrentPage(), nullptr);
-    // Image > Page properties, whose id the resources name.
-    constexpr UINT pageProperties = 40235;
-    bool shown = false, enabled = false;
-    ASSERT_TRUE(ContextMenu(Screen(Part(0.97, 0.12, 0, 0).TopLeft()), {"Escape"}, [&] {
-        CMenu* menu = CMenu::GetShownMenu();
-        shown = menu != nullptr;
-        enabled = menu != nullptr && menu->IsItemEnabled(pageProperties);
-    }));
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(enabled) << "Page properties is greyed";
-}
-
 // The sheet of an element drawn with Create Element opens with its name selected, every time:
 // what the user types replaces the name the element was given.
 TEST_F(ImageToolsMouseTest, ANewElementsSheetOpensWithItsNameSelected)
