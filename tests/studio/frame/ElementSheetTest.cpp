@@ -20,6 +20,7 @@
 #include "Views/CObjectsTreeView.h"
 #include "ostra/CEdit.h"
 #include "ostra/CWinApp.h"
+#include "ostra/MessageBox.h"
 #include "teppaobj/WinDefs.h"
 
 using namespace MorvathStudio;
@@ -413,5 +414,33 @@ TEST_F(SampleCopySheetTest, ThePanesMenuKeysWorkFromASheet)
     EXPECT_EQ(frame->GetOpenPropertySheetCount(), 1) << "the sheet stays";
     frame->CloseAllPropertySheets();
     Ostra::SetMainWindow(nullptr);
+}
+
+// A message box shown while a sheet has the keyboard (a check's finding), answered with Enter,
+// gives the keyboard back to the sheet: xfwm4 gave it to the main window.
+TEST_F(SampleCopySheetTest, AMessageBoxGivesTheKeyboardBackToTheSheet)
+{
+    MorvathStudio::ITemplateObject* element = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren()->GetItem(0);
+    CPropertySheet* sheet = ShowSheet(element);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(FocusedWindowName(), sheet->GetWindowText().ToUtf8());
+    const std::string caption = "A finding";
+    // Enter is pressed from another process once the box has the keyboard, while its own loop runs.
+    auto boxHadIt = std::make_shared<bool>(false);
+    auto key = std::make_shared<pid_t>(0);
+    OstraTest::RunUntil(
+        [boxHadIt, key, caption] {
+            if (*key != 0 || FocusedWindowName() != caption) return *key != 0;
+            *boxHadIt = true;
+            char* argv[] = {const_cast<char*>("xdotool"), const_cast<char*>("key"), const_cast<char*>("Return"), nullptr};
+            if (posix_spawnp(key.get(), "xdotool", nullptr, nullptr, argv, environ) != 0) *key = -1;
+            return true;
+        },
+        50, 20000);
+    EXPECT_EQ(Ostra::MessageBox(nullptr, u"Something to tell.", CUnicodeString::FromUtf8(caption), MB_OK), IDOK);
+    if (*key > 0) waitpid(*key, nullptr, 0);
+    EXPECT_TRUE(*boxHadIt) << "the box never had the keyboard";
+    EXPECT_EQ(KeyboardWindowName(), sheet->GetWindowText().ToUtf8());
+    frame->CloseAllPropertySheets();
 }
 #endif
