@@ -8,6 +8,7 @@
 #include "PageMouseSupport.h"
 #include "XdotoolSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
+#include "ostra/CPropertyPage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -738,4 +739,95 @@ TEST_F(ImageToolsMouseTest, AnElementDrawnWithCreateElementIsSelectedWithItsBoxS
     EXPECT_TRUE(view->IsBoxShown(active[0]));
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
     OstraTest::SaveScreenshot("created-element-selected");
+}
+
+// Boxes and splitters drawn on a page after its view mode was switched are changes of the
+// project: the view's mode switch closed the shown page in the engine while the view kept
+// drawing on it, so the title lost its "*", Close Project asked nothing and the work was lost.
+TEST_F(ImageToolsMouseTest, WhatIsDrawnAfterAModeSwitchMarksTheProjectAndIsSaved)
+{
+    settings.LayoutScaleType = LST_Width;
+    Open();
+    MatchAllPages();
+    Command(ID_SAVE_PROJECT);
+    ASSERT_FALSE(frame->GetProject()->IsModified());
+    MorvathStudio::ITemplateObject* items = Child(u"Items");
+    ASSERT_NE(items, nullptr);
+    auto* tableBlock = dynamic_cast<MorvathStudio::ITemplateObject*>(dynamic_cast<MorvathStudio::ITableElement*>(items)->GetTableBlock());
+    ASSERT_NE(tableBlock, nullptr);
+    auto expectMarked = [&](const char* after) {
+        Settle();
+        EXPECT_TRUE(frame->GetProject()->IsModified()) << after;
+        EXPECT_NE(frame->GetWindowText().Find(u'*'), -1) << after << ": " << frame->GetWindowText().ToUtf8();
+    };
+    const CRect table = Part(0.10, 0.45, 0.90, 0.65);
+
+    // Reference layout: the table block's box drawn with Create Box.
+    Command(ID_VIEW_MODE_ETALON);
+    ASSERT_EQ(view->GetViewMode(), 1);
+    ClickInTree(tableBlock);
+    Command(ID_TOOL_CREATE_BOX);
+    ASSERT_TRUE(Drag(Screen(table.TopLeft()), Screen(table.BottomRight())));
+    ASSERT_NE(ReferenceTableBlock(Page(0)).Box, nullptr);
+    expectMarked("the box drawn");
+    Command(ID_SAVE_PROJECT);
+    ASSERT_FALSE(frame->GetProject()->IsModified());
+
+    // Through the difference layout back to the reference layout, then a splitter clicked in.
+    Command(ID_VIEW_MODE_DIFFERENCE);
+    Command(ID_VIEW_MODE_ETALON);
+    ASSERT_EQ(view->GetViewMode(), 1);
+    ClickInTree(tableBlock);
+    Command(ID_TOOL_VERTICAL_SPLITTER);
+    ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_VERTICAL_SPLITTER));
+    const int splitterX = table.left + table.Width() / 3;
+    ASSERT_TRUE(Xdotool({"mousemove", str(Screen(CPoint(splitterX, table.CenterPoint().y)).x),
+        str(Screen(CPoint(splitterX, table.CenterPoint().y)).y), "sleep", "0.15", "click", "1", "sleep", "0.2"}));
+    CArray<int> splitters;
+    dynamic_cast<MorvathStudio::ITableBlockBox*>(ReferenceTableBlock(Page(0)).Box)->GetVerticalSplitters(splitters);
+    ASSERT_EQ(splitters.Size(), 1);
+    expectMarked("the splitter added");
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    // Saved, closed and opened again: both are kept.
+    Command(ID_SAVE_PROJECT);
+    frame->CloseProject(false);
+    view = nullptr;
+    Settle();
+    Open();
+    CTableBlockShown block = ReferenceTableBlock(Page(0));
+    ASSERT_NE(block.Box, nullptr);
+    dynamic_cast<MorvathStudio::ITableBlockBox*>(block.Box)->GetVerticalSplitters(splitters);
+    ASSERT_EQ(splitters.Size(), 1);
+    EXPECT_NEAR(splitters[0], splitterX, 6);
+}
+
+// The sheet of an element drawn with Create Element opens with its name selected, every time:
+// what the user types replaces the name the element was given.
+TEST_F(ImageToolsMouseTest, ANewElementsSheetOpensWithItsNameSelected)
+{
+    settings.LayoutScaleType = LST_Width;
+    Open();
+    Command(ID_VIEW_MODE_ETALON);
+    CWatchedShell shell(frame);
+    CShellInUse inUse(&shell);
+    shell.WhileUp = [&](CSelectElementTypeDlg& chooser) { OstraTest::ClickButton(&chooser, IDOK); };
+    for (int round = 0; round < 4; round++) {
+        SCOPED_TRACE(round);
+        Command(TOOL_CREATE_ELEMENT_MODE_ON);
+        const double top = 0.02 + 0.08 * round;
+        const CRect drawn = Part(0.05, top, 0.45, top + 0.05);
+        ASSERT_TRUE(Drag(Screen(drawn.TopLeft()), Screen(drawn.BottomRight())));
+        ASSERT_TRUE(OstraTest::WaitUntil([&] { return frame->GetOpenPropertySheetCount() == 1; }, 5000));
+        CPropertySheet* sheet = nullptr;
+        for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+            if (auto* shown = dynamic_cast<CPropertySheet*>(window)) sheet = shown;
+        ASSERT_NE(sheet, nullptr);
+        WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
+        const std::string typed = "Typed" + str(round);
+        ASSERT_TRUE(Xdotool({"type", "--delay", "30", typed}));
+        EXPECT_EQ(sheet->GetActivePage()->GetDlgItemText(1050).ToUtf8(), typed);
+        sheet->PressButton(IDCANCEL);
+        Settle();
+    }
 }
