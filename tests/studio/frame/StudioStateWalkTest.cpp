@@ -45,6 +45,7 @@
 #include "ostra/CMenu.h"
 #include "ostra/CPropertyPage.h"
 #include "ostra/CPropertySheet.h"
+#include "ostra/ResourceModule.h"
 #include "ostra/testing/ServerWindowSupport.h"
 #include "teppaobj/CMessage.h"
 
@@ -128,8 +129,8 @@ const UINT ToolCommands[] = {ID_TOOL_SELECT, ID_TOOL_CREATE_BOX, ID_TOOL_DELETE_
 
 // The kinds of step, with their weights in a random walk.
 const std::pair<const char*, int> StepKinds[] = {
-    {"close-pane", 3}, {"bring-pane", 4}, {"training", 3}, {"match", 4}, {"match-element", 2}, {"mode", 5}, {"tool", 6},
-    {"drag", 10}, {"click", 5}, {"delete-key", 2}, {"tree", 4}, {"sheet", 8}, {"save", 2}, {"close", 2},
+    {"close-pane", 3}, {"bring-pane", 6}, {"training", 3}, {"match", 4}, {"match-element", 2}, {"mode", 5}, {"tool", 6},
+    {"drag", 10}, {"click", 5}, {"delete-key", 2}, {"tree", 8}, {"sheet", 8}, {"save", 2}, {"close", 2},
 };
 
 class StudioStateWalk : public PageMouseFixture {
@@ -203,7 +204,11 @@ protected:
         else if (kind == "drag") dragOnPage(c, label);
         else if (kind == "click") clickOnPage(c, label);
         else if (kind == "delete-key") GiveInput(label, {"key", "Delete", "sleep", "0.2"});
-        else if (kind == "tree") clickTreeRow(c, label);
+        else if (kind == "tree") {
+            // A row clicked, and opened (Right) now and then.
+            clickTreeRow(c, label);
+            if (c % 3 == 0) GiveInput(label + ": Right", {"key", "Right", "sleep", "0.2"});
+        }
         else if (kind == "sheet") sheet(c, label);
         else if (kind == "save") keysToFrame(label, {"ctrl+s"});
         else if (kind == "close") closeAndReopen(c, label);
@@ -367,43 +372,42 @@ protected:
         c /= 7;
         auto* page = dynamic_cast<CDialog*>(sheet->GetActivePage());
         if (page == nullptr) return;
-        // Its controls as the hand finds them: boxes, radio buttons and push buttons.
+        // Its controls as the hand finds them, by their kind in the page's template: boxes, radio
+        // buttons and push buttons.
         std::vector<CWindow*> marks, buttons;
-        for (int i = 0; i < page->GetChildCount(); i++) {
-            CWindow* child = page->GetChildAt(i);
-            if (!child->IsWindowVisible() || !child->IsWindowEnabled()) continue;
-            const std::string cls = child->GetClassName();
-            const std::string text = plainText(child->GetWindowText());
-            if (cls.find("CheckBox") != std::string::npos || cls.find("RadioButton") != std::string::npos) marks.push_back(child);
-            else if (cls.find("Button") != std::string::npos && !text.empty() && skipped(text) == nullptr) buttons.push_back(child);
-        }
-        switch (c % 4) {
-        case 0: break; // nothing changed
-        case 1:
-        case 2:
-            if (!marks.empty()) {
-                const CRect r = marks[(c / 4) % marks.size()]->GetWindowRect();
-                ClickAt(label + ": a mark", CPoint(r.left + std::min(8, r.Width() / 2), r.CenterPoint().y));
-                // Twice: clicked back (or the chosen radio button clicked again).
-                if (c % 4 == 2) ClickAt(label + ": the mark again", CPoint(r.left + std::min(8, r.Width() / 2), r.CenterPoint().y));
+        if (const CDialogTemplate* t = FindDialogTemplate(page->GetTemplateKey()))
+            for (const CControlTemplate& control : t->controls) {
+                CWindow* child = control.id != 0 && control.id != 0xffff ? page->GetDlgItem(control.id) : nullptr;
+                if (child == nullptr || !child->IsWindowVisible() || !child->IsWindowEnabled()) continue;
+                if (control.kind == "check" || control.kind == "radio") marks.push_back(child);
+                else if (control.kind == "button" && skipped(plainText(child->GetWindowText())) == nullptr) buttons.push_back(child);
             }
-            break;
-        case 3:
-            if (!buttons.empty()) {
-                CWindow* button = buttons[(c / 4) % buttons.size()];
-                withChildClosed(label + ": \"" + plainText(button->GetWindowText()) + "\"", c / 16, [&] {
-                    ClickAt(label + ": " + plainText(button->GetWindowText()), button->GetWindowRect().CenterPoint());
-                });
-            }
-            break;
+        const unsigned act = c % 6;
+        c /= 6;
+        std::string shownButtons;
+        for (CWindow* button : buttons) shownButtons += " \"" + plainText(button->GetWindowText()) + "\"";
+        fprintf(stderr, "  (sheet \"%s\", page %d of %d, %zu marks, buttons%s)\n", sheet->GetWindowText().ToUtf8().c_str(), sheet->GetActiveIndex() + 1,
+            pages, marks.size(), shownButtons.c_str());
+        if ((act == 1 || act == 2) && !marks.empty()) {
+            const CRect r = marks[c % marks.size()]->GetWindowRect();
+            ClickAt(label + ": a mark", CPoint(r.left + std::min(8, r.Width() / 2), r.CenterPoint().y));
+            // Twice: clicked back (or the chosen radio button clicked again).
+            if (act == 2) ClickAt(label + ": the mark again", CPoint(r.left + std::min(8, r.Width() / 2), r.CenterPoint().y));
+        } else if (act >= 3 && !buttons.empty()) {
+            // A push button, which may open a child window.
+            CWindow* button = buttons[c % buttons.size()];
+            withChildClosed(label + ": \"" + plainText(button->GetWindowText()) + "\"", c / 8, [&] {
+                ClickAt(label + ": " + plainText(button->GetWindowText()), button->GetWindowRect().CenterPoint());
+            });
         }
+        c /= 24;
         if (HasFailure()) return;
         const auto gone = [&] {
             const std::vector<CWindow*> shown = OstraTest::GetShownTopLevelWindows();
             return std::find(shown.begin(), shown.end(), sheet) == shown.end();
         };
         if (gone()) return;
-        const unsigned end = (c / 64) % 6;
+        const unsigned end = c % 6;
         const UINT ids[] = {IDOK, ID_APPLY_NOW, IDCANCEL};
         if (end < 3) {
             CWindow* button = sheet->GetDlgItem(ids[end]);
@@ -613,7 +617,7 @@ struct CFoundSequence {
 const CFoundSequence FoundSequences[] = {
     {"ABoxDrawnOnAMatchedPageInTheReferenceLayout", "match:0 mode:1 tool:1 drag:123456"},
     // Enter in the list of Text Languages (the layout's sheet > Choose...) pressed nothing.
-    {"EnterInAChildDialogsListPressesItsDefaultButton", "sheet:396990"},
+    {"EnterInAChildDialogsListPressesItsDefaultButton", "sheet:152439"},
 };
 
 class StudioStateWalkFound : public StudioStateWalk, public ::testing::WithParamInterface<CFoundSequence> {};
