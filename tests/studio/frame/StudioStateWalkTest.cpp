@@ -432,19 +432,34 @@ protected:
         struct CState {
             bool done = false;
             bool opened = false;
-            int phase = 0;
+            int attempts = 0;
             CWindow* child = nullptr;
             pid_t input = 0;
             std::chrono::steady_clock::time_point since;
         };
         auto state = std::make_shared<CState>();
         const unsigned how = c % 3;
+        const auto send = [state](std::vector<std::string> args) {
+            std::vector<char*> argv{const_cast<char*>("xdotool")};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            if (posix_spawnp(&state->input, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) state->input = 0;
+            // The next input waits until this one had time to act on a loaded machine.
+            state->since = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+        };
         OstraTest::RunUntil(
-            [state, before, how] {
+            [state, before, how, send] {
                 if (state->done) return true;
                 if (OstraTest::CancelFileDialog()) return false;
                 if (state->input != 0 && waitpid(state->input, nullptr, WNOHANG) != state->input) return false;
                 state->input = 0;
+                // A menu (a button's drop-down) holds the keyboard as it opens: Escape closes it.
+                if (CMenu::IsPopupMenuShown()) {
+                    if (!state->opened) fprintf(stderr, "  (a menu opened; closed by Escape)\n");
+                    state->opened = true;
+                    if (std::chrono::steady_clock::now() >= state->since) send({"key", "Escape"});
+                    return false;
+                }
                 const std::vector<CWindow*> shown = OstraTest::GetShownTopLevelWindows();
                 CWindow* child = nullptr;
                 for (CWindow* window : shown)
@@ -454,34 +469,28 @@ protected:
                 if (child != state->child) {
                     fprintf(stderr, "  (\"%s\" opened; closed by %s)\n", child->GetWindowText().ToUtf8().c_str(), how == 0 ? "Escape" : how == 1 ? "its Cancel button" : "Enter");
                     state->child = child;
+                    state->attempts = 0;
                     state->since = std::chrono::steady_clock::now();
                     return false;
                 }
                 // The window manager gives the child the keyboard a while after it shows; an
-                // input meanwhile reaches the window under it. Again a while after an input.
+                // input meanwhile reaches the window under it.
                 if (!activeWindowIs(child) && std::chrono::steady_clock::now() - state->since < std::chrono::seconds(5)) return false;
                 if (std::chrono::steady_clock::now() - state->since < std::chrono::milliseconds(300)) return false;
-                std::vector<std::string> args;
-                if (how == 0) args = {"key", "Escape"};
-                else if (how == 2) args = {"key", "Return"};
-                else {
-                    CWindow* button = child->GetDlgItem(IDCANCEL);
-                    if (button == nullptr || !button->IsWindowVisible()) args = {"key", "Escape"};
-                    else {
-                        const CPoint at = button->GetWindowRect().CenterPoint();
-                        args = {"mousemove", str(at.x), str(at.y), "sleep", "0.1", "click", "1"};
-                    }
-                }
-                std::vector<char*> argv{const_cast<char*>("xdotool")};
-                for (std::string& a : args) argv.push_back(a.data());
-                argv.push_back(nullptr);
-                if (posix_spawnp(&state->input, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) state->input = 0;
-                state->since = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+                // The chosen way first; a child that stays (Enter refused by a check of what it
+                // holds) is then cancelled by Escape and its Cancel button in turn.
+                const unsigned way = state->attempts++ == 0 ? how : state->attempts % 2 ? 0 : 1;
+                if (way == 0) return send({"key", "Escape"}), false;
+                if (way == 2) return send({"key", "Return"}), false;
+                CWindow* button = child->GetDlgItem(IDCANCEL);
+                if (button == nullptr || !button->IsWindowVisible()) return send({"key", "Escape"}), false;
+                const CPoint at = button->GetWindowRect().CenterPoint();
+                send({"mousemove", str(at.x), str(at.y), "sleep", "0.1", "click", "1"});
                 return false;
             },
             100, 60000);
         act();
-        OstraTest::WaitUntil([&] { return OstraTest::GetShownTopLevelWindows().size() <= before.size(); }, 10000);
+        OstraTest::WaitUntil([&] { return OstraTest::GetShownTopLevelWindows().size() <= before.size() && !CMenu::IsPopupMenuShown(); }, 20000);
         state->done = true;
         if (state->input != 0) OstraTest::WaitUntil([&] { return waitpid(state->input, nullptr, WNOHANG) == state->input; }, 5000);
         if (!state->opened) return;
@@ -514,7 +523,8 @@ protected:
     }
 
     // Whether a save would write something else than the file holds: a copy saved beside it
-    // compared table by table, and the reference layouts of opened pages with changes.
+    // compared table by table, and the reference layouts with changes of the opened pages and
+    // of the pages the image pane shows.
     bool projectDiffers()
     {
         CProject* project = frame->GetProject();
@@ -523,6 +533,10 @@ protected:
         for (int i = 0; batch && i < batch->GetPageItemCount(); i++)
             if (CPage* page = batch->FindPageObject(batch->GetPageItem(i)->GetEnginePageItem()))
                 if (page->GetEnginePage()->HasReferenceLayoutChanges()) return true;
+        // And what the image pane draws on, which a save must reach as well.
+        if (CImageView* shown = frame->GetImageView())
+            for (const CPtr<MorvathStudio::IPage>& page : shown->GetStrip().GetPages())
+                if (page && page->HasReferenceLayoutChanges()) return true;
         const std::filesystem::path copy = folder.Path() / "check" / "Check.zqm";
         std::filesystem::remove_all(copy.parent_path());
         std::filesystem::create_directories(copy.parent_path());
