@@ -207,7 +207,7 @@ protected:
         else if (kind == "tree") {
             // A row clicked, and opened (Right) now and then.
             clickTreeRow(c, label);
-            if (c % 3 == 0) GiveInput(label + ": Right", {"key", "Right", "sleep", "0.2"});
+            if ((c / 64) % 2 == 0) GiveInput(label + ": Right", {"key", "Right", "sleep", "0.2"});
         }
         else if (kind == "sheet") sheet(c, label);
         else if (kind == "save") keysToFrame(label, {"ctrl+s"});
@@ -314,6 +314,7 @@ protected:
         if (rows.empty()) return;
         CRect r;
         tree->GetItemRect(rows[c % rows.size()], &r, true);
+        fprintf(stderr, "  (row %zu of %zu: \"%s\")\n", c % rows.size() + 1, rows.size(), tree->GetItemText(rows[c % rows.size()]).ToUtf8().c_str());
         CPoint at = r.CenterPoint();
         tree->ClientToScreen(&at);
         ClickAt(label + ": a row of the tree", at);
@@ -629,7 +630,16 @@ struct CFoundSequence {
     const char* Steps;
 };
 const CFoundSequence FoundSequences[] = {
-    {"ABoxDrawnOnAMatchedPageInTheReferenceLayout", "match:0 mode:1 tool:1 drag:123456"},
+    // Page 1 matched and saved, the reference layout shown, the Table block chosen in the tree and
+    // a box drawn for it: the title kept no "*", and Close Project asked nothing.
+    {"ABoxDrawnInTheReferenceLayoutAfterMatchingAndSaving", "match:0 save:0 mode:1 tree:1 tree:66 tool:1 drag:300285"},
+    // The layout's sheet: the chosen recognition mode's radio button clicked again, then OK.
+    {"TheChosenRadioButtonClickedAgainThenOK", "sheet:7464"},
+    // The Table block's sheet: Repeatable clicked on and off, then Cancel.
+    {"RepeatableClickedOnAndOffThenCancel", "tree:1 sheet:83394"},
+    // The table element's sheet: Choose Table Block opened, closed by Escape and by Enter.
+    {"ChooseTableBlockClosedByEscape", "tree:1 tree:3 sheet:85288"},
+    {"ChooseTableBlockClosedByEnter", "tree:1 tree:3 sheet:111118"},
     // Enter in the list of Text Languages (the layout's sheet > Choose...) pressed nothing.
     {"EnterInAChildDialogsListPressesItsDefaultButton", "sheet:152439"},
 };
