@@ -452,7 +452,8 @@ LRESULT CPropertySheet::OnIsDialogMessage(WPARAM, LPARAM lParam)
         wxWindow* focus = ToWx(msg->hwnd);
         auto* edit = dynamic_cast<wxTextCtrl*>(focus);
         const bool field = (edit && !edit->IsMultiLine()) || dynamic_cast<wxCheckBox*>(focus) ||
-            dynamic_cast<wxRadioButton*>(focus) || dynamic_cast<wxChoice*>(focus) || dynamic_cast<wxComboBox*>(focus);
+            dynamic_cast<wxRadioButton*>(focus) || dynamic_cast<wxChoice*>(focus) || dynamic_cast<wxComboBox*>(focus) ||
+            dynamic_cast<wxSpinButton*>(focus);
         if (!field) return 0;
         OnOK();
         return 1;

@@ -408,7 +408,9 @@ void BindNativeEvents(wxWindow* w)
     // Child controls report to their parent as WM_COMMAND.
     w->Bind(wxEVT_BUTTON, [w](wxCommandEvent& e) { onControlCommand(w, e, BN_CLICKED); });
     w->Bind(wxEVT_CHECKBOX, [w](wxCommandEvent& e) { onControlCommand(w, e, BN_CLICKED); });
-    w->Bind(wxEVT_RADIOBUTTON, [w](wxCommandEvent& e) { onControlCommand(w, e, BN_CLICKED); });
+    w->Bind(wxEVT_RADIOBUTTON, [w](wxCommandEvent& e) {
+        if (!IsClickOnChosenRadio(e.GetEventObject())) onControlCommand(w, e, BN_CLICKED);
+    });
     w->Bind(wxEVT_TEXT, [w](wxCommandEvent& e) { onControlCommand(w, e, EN_CHANGE); });
     w->Bind(wxEVT_COMBOBOX, [w](wxCommandEvent& e) { onControlCommand(w, e, CBN_SELCHANGE); });
     w->Bind(wxEVT_CHOICE, [w](wxCommandEvent& e) { onControlCommand(w, e, CBN_SELCHANGE); });

@@ -52,8 +52,10 @@ void registerStandardKinds()
         return new wxCheckBox(parent, WxId(c.id), ToWx(c.text.Resolve()), r.GetPosition(), r.GetSize(), style);
     };
     f["radio"] = [](wxWindow* parent, const CControlTemplate& c, const wxRect& r) -> wxWindow* {
-        return new wxRadioButton(parent, WxId(c.id), ToWx(c.text.Resolve()), r.GetPosition(), r.GetSize(),
+        auto* radio = new wxRadioButton(parent, WxId(c.id), ToWx(c.text.Resolve()), r.GetPosition(), r.GetSize(),
             c.HasFlag("group") ? wxRB_GROUP : 0);
+        TrackRadioPresses(radio);
+        return radio;
     };
     f["combo"] = [](wxWindow* parent, const CControlTemplate& c, const wxRect& r) -> wxWindow* {
         const long sort = c.HasFlag("sort") ? wxCB_SORT : 0;

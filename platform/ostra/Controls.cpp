@@ -60,6 +60,20 @@ wxSpinButton* makeSpin(wxWindow* parent, wxWindowID id, const wxRect& r, bool ho
         if (auto* w = dynamic_cast<CSpinButtonCtrl*>(LookupWindow(spin))) w->Spin(-1);
         e.Veto();
     });
+    // Enter on the arrows presses the dialog's default button, as in the field beside them: the
+    // toolkit's spin button keeps Enter to itself.
+    spin->Bind(wxEVT_KEY_DOWN, [spin](wxKeyEvent& e) {
+        const bool enter = (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers();
+        auto* top = enter ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(spin)) : nullptr;
+        auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;
+        if (button == nullptr || !button->IsEnabled()) {
+            e.Skip();
+            return;
+        }
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    });
     return spin;
 }
 
@@ -178,7 +192,9 @@ HWND CButton::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
             w = new wxCheckBox(parent, id, ToWx(text), pos, size, three ? (wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER) : 0);
         }
     } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-        w = new wxRadioButton(parent, id, ToWx(text), pos, size, (cs.style & WS_GROUP) ? wxRB_GROUP : 0);
+        auto* radio = new wxRadioButton(parent, id, ToWx(text), pos, size, (cs.style & WS_GROUP) ? wxRB_GROUP : 0);
+        TrackRadioPresses(radio);
+        w = radio;
     } else if (type == BS_GROUPBOX) {
         w = new wxStaticBox(parent, id, ToWx(text), pos, size);
     } else {
@@ -195,6 +211,35 @@ HWND CButton::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
         });
     }
     return ToHandle(w);
+}
+
+namespace {
+// The radio button last pressed while it was chosen already, until its click comes.
+const wxObject* g_chosenRadioPressed = nullptr;
+} // namespace
+
+void TrackRadioPresses(wxRadioButton* radio)
+{
+    auto pressed = [radio](auto& e) {
+        g_chosenRadioPressed = radio->GetValue() ? radio : nullptr;
+        e.Skip();
+    };
+    radio->Bind(wxEVT_LEFT_DOWN, [pressed](wxMouseEvent& e) { pressed(e); });
+    radio->Bind(wxEVT_KEY_DOWN, [pressed](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_SPACE) pressed(e);
+        else e.Skip();
+    });
+    radio->Bind(wxEVT_DESTROY, [radio](wxWindowDestroyEvent& e) {
+        if (g_chosenRadioPressed == radio) g_chosenRadioPressed = nullptr;
+        e.Skip();
+    });
+}
+
+bool IsClickOnChosenRadio(const wxObject* source)
+{
+    if (source == nullptr || source != g_chosenRadioPressed) return false;
+    g_chosenRadioPressed = nullptr;
+    return true;
 }
 
 bool CButton::Create(const TObj::CUnicodeString& text, DWORD style, const CRect& rect, CWindow* parent, UINT id)

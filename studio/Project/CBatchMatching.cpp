@@ -168,7 +168,15 @@ void CBatch::ClosePage()
     matchingViews->SetMatchingResult(nullptr);
     if (CProject* project = GetCurrentProject()) project->ResetCurrentPresentation();
     matchingViews->ClearShownHypothesis();
-    m_batch->CloseOpenPage();
+    // A page the views still show stays open: closing it would leave them editing a page object
+    // the engine no longer saves, so what is drawn on it next would be lost unmarked. Its edits go
+    // into its page data, where the operations that close the page read them.
+    if (HasOpenedPages()) {
+        for (const CPtr<CPage>& page : m_pages)
+            if (page->GetEnginePage()->HasReferenceLayoutChanges()) page->Save();
+    } else {
+        m_batch->CloseOpenPage();
+    }
     matchingViews->ShowHypothesisView(false);
 }
 

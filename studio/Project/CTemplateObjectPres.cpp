@@ -438,9 +438,10 @@ void CTemplatePres::DropStalePageResults()
     CBatch* batch = project ? project->GetBatch() : nullptr;
     IPresentationWindows* windows = GetPresentationWindows();
     if (batch == nullptr || !batch->HasOpenedPages() || windows == nullptr || !windows->ShowsMatchingResult()) return;
-    // The page's result was matched against the template as it was.
+    // The page's result was matched against the template as it was. The pages stay shown and
+    // open: forgetting them would leave the image pane drawing on pages the engine no longer saves.
     windows->LeaveMatchingResult();
-    batch->ForgetPageObjects();
+    batch->ClosePage();
 }
 
 int CClassificationNodePres::GetIconBase() const { return GetClassificationNodeIconIndex(GetClassificationNode()); }

@@ -17,5 +17,10 @@ void RegisterControlKind(const std::string& kind, TControlFactory factory);
 wxWindow* CreateTemplateControl(wxWindow* parent, const CControlTemplate& control, const wxRect& rect);
 // Tells the control's parent that the user changed the control's value (WM_COMMAND OCN_CHANGED).
 void NotifyControlChanged(wxWindow* control);
+// A radio button reports a click on it when it was chosen already, which changes nothing: the
+// button remembers whether it was chosen when pressed, and that click is not reported.
+void TrackRadioPresses(wxRadioButton* radio);
+// True (once) for the report of a click on a radio button that was chosen already.
+bool IsClickOnChosenRadio(const wxObject* source);
 
 } // namespace Ostra

@@ -299,11 +299,11 @@ void CBlockPP::OnAlternativeChanged()
 
 void CBlockPP::OnRepeatableClicked()
 {
-    IBlock* b = block();
+    // The option reaches the block when the page is applied, as the page's other values do: a
+    // click taken back, or a Cancel, leaves the project as it was.
+    const IBlock* b = block();
     const bool now = IsDlgButtonChecked(IDC_BLOCK_REPEATABLE) != 0;
     const CUnicodeString oldDefault = b->GetDefaultRegionExpression(!now);
-    b->SetBlockOption(BO_Repeatable, now);
-    GetPresentation()->MarkModified();
     const CUnicodeString newDefault = b->GetDefaultRegionExpression(now);
     if (m_regionEditor.CCodeEditCtrl::GetText() == oldDefault) m_regionEditor.SetWindowText(newDefault);
     for (CBlockAlternativeEntry& entry : m_entries)
@@ -404,17 +404,6 @@ bool CBlockPP::OnApply()
     GetPresentation()->MarkModified();
     RecheckErrors();
     return true;
-}
-
-void CBlockPP::OnCancel()
-{
-    // The repeatable option went to the engine at every click; an option clicked back to what it
-    // was leaves the project as it was.
-    if (block()->GetBlockOption(BO_Repeatable) != m_repeatable) {
-        block()->SetBlockOption(BO_Repeatable, m_repeatable);
-        GetPresentation()->MarkModified();
-    }
-    CTemplateObjectPP::OnCancel();
 }
 
 void CBlockPP::OnDestroy()

@@ -53,7 +53,6 @@ public:
     void DoDataExchange(Ostra::CDataExchange* dx) override;
     void DoUpdateUI() override;
     bool OnApply() override;
-    void OnCancel() override;
     void CheckCodeSections(CPropertiesDialogWithErrors* sheet) override;
 
     void OnAlternativeChanged();

@@ -12,6 +12,11 @@
 #include "Project/CProject.h"
 #include "Project/PropertyTexts.h"
 #include "ProjectFrameFixture.h"
+#include "PageMouseSupport.h"
+#include "RealInputSupport.h"
+#include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/ITableElement.h"
+#include "MorvathStudio/ITemplate.h"
 #include "Views/CObjectsTreeView.h"
 #include "ostra/CEdit.h"
 #include "ostra/CWinApp.h"
@@ -280,5 +285,110 @@ TEST_F(ElementSheetTest, ThePurposeFollowsTheElementsPlace)
     EXPECT_FALSE(page->IsMinSubElementsEditable());
     EXPECT_FALSE(page->GetDlgItem(IDC_MIN_SUB)->IsWindowVisible());
     close(sheet);
+}
+
+// A copy of the sample project, opened and unchanged, whose sheets are worked with the real mouse
+// and keyboard; what a click that changes nothing leaves is read in the project and the title.
+class SheetWithoutChangeTest : public PageMouseFixture {
+protected:
+    void SetUp() override
+    {
+        PageMouseFixture::SetUp();
+        CopySample(std::filesystem::path(folder.Path()) / "Invoices");
+        Open();
+        ASSERT_FALSE(frame->GetProject()->IsModified());
+    }
+    CTemplateObjectPres* Presentation(MorvathStudio::ITemplateObject* object)
+    {
+        return dynamic_cast<CTemplateObjectPres*>(frame->GetProject()->GetObjectTree()->FindPresentation(object));
+    }
+    // The sheet of `object`, shown and holding the keyboard.
+    CPropertySheet* ShowSheet(MorvathStudio::ITemplateObject* object)
+    {
+        CPropertySheet* sheet = frame->ShowPropertiesDialog(Presentation(object));
+        EXPECT_NE(sheet, nullptr);
+        if (sheet == nullptr) return nullptr;
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(sheet));
+        WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
+        return sheet;
+    }
+    // A click on the box of a check box or radio button, where the hand aims.
+    void ClickMark(CWindow* control, const std::string& label)
+    {
+        ASSERT_NE(control, nullptr) << label;
+        const CRect r = control->GetWindowRect();
+        ClickAt(label, CPoint(r.left + std::min(8, r.Width() / 2), r.CenterPoint().y));
+    }
+    void ExpectUnchanged(const std::string& after)
+    {
+        Settle();
+        EXPECT_FALSE(frame->GetProject()->IsModified()) << after;
+        EXPECT_EQ(frame->GetWindowText().Find(u'*'), -1) << after << ": " << frame->GetWindowText().ToUtf8();
+    }
+    StudioProjects::CScratchFolder folder;
+};
+
+// The purpose chosen already, clicked again, is no change: Apply stays off and OK leaves the
+// project unchanged.
+TEST_F(SheetWithoutChangeTest, ThePurposeChosenAlreadyClickedAgainChangesNothing)
+{
+    MorvathStudio::ITemplateObjects* children = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren();
+    MorvathStudio::ITemplateObject* element = nullptr;
+    for (int i = 0; i < children->GetCount() && element == nullptr; i++)
+        if (auto* e = dynamic_cast<IElement*>(children->GetItem(i)); e && e->GetPurpose() == EP_Required && !e->IsHeaderElement()) element = children->GetItem(i);
+    ASSERT_NE(element, nullptr);
+    CPropertySheet* sheet = ShowSheet(element);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = ShowSheetPage<CElementGeneralPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsDlgButtonChecked(IDC_REQUIRED));
+    ClickMark(page->GetDlgItem(IDC_REQUIRED), "Required clicked");
+    EXPECT_TRUE(page->IsDlgButtonChecked(IDC_REQUIRED));
+    EXPECT_FALSE(sheet->IsButtonEnabled(ID_APPLY_NOW)) << "Apply is on after a click that changed nothing";
+    EXPECT_FALSE(page->IsModified());
+    ClickAt("OK clicked", sheet->GetDlgItem(IDOK)->GetWindowRect().CenterPoint());
+    ASSERT_EQ(frame->GetOpenPropertySheetCount(), 0);
+    ExpectUnchanged("OK");
+
+    // Another purpose is a change, as before.
+    sheet = ShowSheet(element);
+    ASSERT_NE(sheet, nullptr);
+    page = ShowSheetPage<CElementGeneralPP>(sheet);
+    ClickMark(page->GetDlgItem(IDC_OPTIONAL), "Optional clicked");
+    EXPECT_TRUE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+    sheet->PressButton(IDCANCEL);
+    Settle();
+}
+
+// The table block's "Repeatable" clicked on and off, then the sheet left by Cancel or Escape:
+// the block and the project are as they were.
+TEST_F(SheetWithoutChangeTest, RepeatableClickedOnAndOffThenCancelledLeavesTheProjectUnchanged)
+{
+    MorvathStudio::ITemplateObjects* children = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren();
+    MorvathStudio::ITemplateObject* block = nullptr;
+    for (int i = 0; i < children->GetCount() && block == nullptr; i++)
+        if (auto* table = dynamic_cast<MorvathStudio::ITableElement*>(children->GetItem(i)))
+            block = dynamic_cast<MorvathStudio::ITemplateObject*>(table->GetTableBlock());
+    ASSERT_NE(block, nullptr);
+    const bool repeatable = dynamic_cast<MorvathStudio::IBlock*>(block)->GetBlockOption(MorvathStudio::BO_Repeatable);
+    for (const char* leave : {"Cancel", "Escape"}) {
+        SCOPED_TRACE(leave);
+        CPropertySheet* sheet = ShowSheet(block);
+        ASSERT_NE(sheet, nullptr);
+        CPropertyPage* page = nullptr;
+        for (int i = 0; i < sheet->GetPageCount() && page == nullptr; i++)
+            if (sheet->GetPage(i)->GetTemplateKey() == "IPP_SH_BLOCK") page = sheet->GetPage(i);
+        ASSERT_NE(page, nullptr);
+        sheet->SetActivePage(page);
+        Settle();
+        ClickMark(page->GetDlgItem(1439), "Repeatable clicked");
+        ClickMark(page->GetDlgItem(1439), "Repeatable clicked again");
+        EXPECT_EQ(dynamic_cast<MorvathStudio::IBlock*>(block)->GetBlockOption(MorvathStudio::BO_Repeatable), repeatable);
+        if (std::string(leave) == "Cancel") ClickAt("Cancel clicked", sheet->GetDlgItem(IDCANCEL)->GetWindowRect().CenterPoint());
+        else GiveInput("Escape", {"key", "Escape"});
+        ASSERT_TRUE(OstraTest::WaitUntil([&] { return frame->GetOpenPropertySheetCount() == 0; }, 5000));
+        ExpectUnchanged(leave);
+        EXPECT_EQ(dynamic_cast<MorvathStudio::IBlock*>(block)->GetBlockOption(MorvathStudio::BO_Repeatable), repeatable);
+    }
 }
 #endif

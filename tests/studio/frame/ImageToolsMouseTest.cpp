@@ -730,3 +730,86 @@ TEST_F(ImageToolsMouseTest, AnElementDrawnWithCreateElementIsSelectedWithItsBoxS
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
     OstraTest::SaveScreenshot("created-element-selected");
 }
+
+// Boxes and splitters drawn on a page after its view mode was switched are changes of the
+// project: the view's mode switch closed the shown page in the engine while the view kept
+// drawing on it, so the title lost its "*", Close Project asked nothing and the work was lost.
+TEST_F(ImageToolsMouseTest, WhatIsDrawnAfterAModeSwitchMarksTheProjectAndIsSaved)
+{
+    settings.LayoutScaleType = LST_Width;
+    Open();
+    MatchAllPages();
+    Command(ID_SAVE_PROJECT);
+    ASSERT_FALSE(frame->GetProject()->IsModified());
+    MorvathStudio::ITemplateObject* items = Child(u"Items");
+    ASSERT_NE(items, nullptr);
+    auto* tableBlock = dynamic_cast<MorvathStudio::ITemplateObject*>(dynamic_cast<MorvathStudio::ITableElement*>(items)->GetTableBlock());
+    ASSERT_NE(tableBlock, nullptr);
+    auto expectMarked = [&](const char* after) {
+        Settle();
+        EXPECT_TRUE(frame->GetProject()->IsModified()) << after;
+        EXPECT_NE(frame->GetWindowText().Find(u'*'), -1) << after << ": " << frame->GetWindowText().ToUtf8();
+    };
+    const CRect table = Part(0.10, 0.45, 0.90, 0.65);
+
+    // Reference layout: the table block's box drawn with Create Box.
+    Command(ID_VIEW_MODE_ETALON);
+    ASSERT_EQ(view->GetViewMode(), 1);
+    ClickInTree(tableBlock);
+    Command(ID_TOOL_CREATE_BOX);
+    ASSERT_TRUE(Drag(Screen(table.TopLeft()), Screen(table.BottomRight())));
+    ASSERT_NE(ReferenceTableBlock(Page(0)).Box, nullptr);
+    expectMarked("the box drawn");
+    Command(ID_SAVE_PROJECT);
+    ASSERT_FALSE(frame->GetProject()->IsModified());
+
+    // Through the difference layout back to the reference layout, then a splitter clicked in.
+    Command(ID_VIEW_MODE_DIFFERENCE);
+    Command(ID_VIEW_MODE_ETALON);
+    ASSERT_EQ(view->GetViewMode(), 1);
+    ClickInTree(tableBlock);
+    Command(ID_TOOL_VERTICAL_SPLITTER);
+    ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_VERTICAL_SPLITTER));
+    const int splitterX = table.left + table.Width() / 3;
+    ASSERT_TRUE(Xdotool({"mousemove", str(Screen(CPoint(splitterX, table.CenterPoint().y)).x),
+        str(Screen(CPoint(splitterX, table.CenterPoint().y)).y), "sleep", "0.15", "click", "1", "sleep", "0.2"}));
+    CArray<int> splitters;
+    dynamic_cast<MorvathStudio::ITableBlockBox*>(ReferenceTableBlock(Page(0)).Box)->GetVerticalSplitters(splitters);
+    ASSERT_EQ(splitters.Size(), 1);
+    expectMarked("the splitter added");
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    // Saved, closed and opened again: both are kept.
+    Command(ID_SAVE_PROJECT);
+    frame->CloseProject(false);
+    view = nullptr;
+    Settle();
+    Open();
+    CTableBlockShown block = ReferenceTableBlock(Page(0));
+    ASSERT_NE(block.Box, nullptr);
+    dynamic_cast<MorvathStudio::ITableBlockBox*>(block.Box)->GetVerticalSplitters(splitters);
+    ASSERT_EQ(splitters.Size(), 1);
+    EXPECT_NEAR(splitters[0], splitterX, 6);
+}
+
+// After matching and an edit of the layout, which drops the matched result the pane showed, the
+// page's own menu in the image pane offers its properties for the page shown.
+TEST_F(ImageToolsMouseTest, ThePagesMenuOffersItsPropertiesAfterMatching)
+{
+    settings.LayoutScaleType = LST_Width;
+    Open();
+    MatchAllPages();
+    AddElement(u"Late");
+    Settle();
+    ASSERT_NE(view->GetCurrentPage(), nullptr);
+    // Image > Page properties, whose id the resources name.
+    constexpr UINT pageProperties = 40235;
+    bool shown = false, enabled = false;
+    ASSERT_TRUE(ContextMenu(Screen(Part(0.97, 0.12, 0, 0).TopLeft()), {"Escape"}, [&] {
+        CMenu* menu = CMenu::GetShownMenu();
+        shown = menu != nullptr;
+        enabled = menu != nullptr && menu->IsItemEnabled(pageProperties);
+    }));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(enabled) << "Page properties is greyed";
+}

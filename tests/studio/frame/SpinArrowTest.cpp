@@ -98,6 +98,22 @@ TEST_F(SpinArrowTest, RepeatsCountDownToNoneAndStopThere)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
+// Enter with the keyboard on the arrows presses the dialog's default button, as in the count's
+// field beside them.
+TEST_F(SpinArrowTest, EnterOnTheArrowsPressesOK)
+{
+    CRepeatsDialog dialog(frame);
+    OstraTest::RunSoon([&] {
+        OstraTest::ClickButton(&dialog, IDC_MINIMUM_GIVEN);
+        expectCounts(dialog, IDC_MINIMUM_SPIN, IDC_MINIMUM, "+", {2});
+        dialog.GetDlgItem(IDC_MINIMUM_SPIN)->SetFocus();
+        WaitForKeyboardIn(dialog.GetWindowText().ToUtf8());
+        GiveInput("Repeats: Enter on the arrows", {"key", "Return"});
+        if (dialog.GetSafeHwnd() && dialog.IsWindowVisible()) escape("Repeats");
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
 // The reference the dialog builds follows the instance the arrows choose.
 class ElementChoiceSpinTest : public EngineFrameFixture, public CReferenceLayout {
 protected:
