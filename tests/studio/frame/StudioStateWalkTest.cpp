@@ -261,7 +261,8 @@ protected:
             int sharing = 0;
             for (int j = 0; j < popup->GetMenuItemCount(); j++) sharing += mnemonicOf(popup->GetMenuLabel(j)) == item;
             if (top == 0 || item == 0 || sharing != 1) {
-                // A mnemonic shared in its menu only moves between the items that share it.
+                // A mnemonic shared in its menu only moves between the items that share it, in an
+                // order of the toolkit's own.
                 fprintf(stderr, "  (menu item %u chosen through the toolkit: no mnemonic of its own)\n", id);
                 OstraTest::ChooseMenuCommand(frame, id);
                 return;
