@@ -636,6 +636,9 @@ const CFoundSequence FoundSequences[] = {
     {"ABoxDrawnInTheReferenceLayoutAfterMatchingAndSaving", "match:0 save:0 mode:1 tree:1 tree:66 tool:1 drag:300285"},
     // The layout's sheet: the chosen recognition mode's radio button clicked again, then OK.
     {"TheChosenRadioButtonClickedAgainThenOK", "sheet:7464"},
+    // The layout's sheet: a box clicked on and off, then OK, or Apply.
+    {"ABoxClickedOnAndOffThenOK", "sheet:576"},
+    {"ABoxClickedOnAndOffThenApply", "sheet:47070"},
     // The Table block's sheet: Repeatable clicked on and off, then Cancel.
     {"RepeatableClickedOnAndOffThenCancel", "tree:1 sheet:83394"},
     // The table element's sheet: Choose Table Block opened, closed by Escape and by Enter.
