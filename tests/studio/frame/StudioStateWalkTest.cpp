@@ -12,8 +12,9 @@
 // - the image view's mode is one the project allows, and the one the mode menu marks;
 // - after a child window closes, the keyboard is back in the window that had it, and no window
 //   is left behind.
-// PRAXEL_WALK_SEED and PRAXEL_WALK_STEPS choose the walk; a failing walk prints its steps, which
-// PRAXEL_WALK_REPLAY runs again as they stand. The sequences walks found are cases of their own.
+// PRAXEL_WALK_SEED and PRAXEL_WALK_STEPS choose the walk (in rounds of a hundred steps); a failing
+// walk prints its steps, which StudioStateWalk.Replayed runs again as they stand from
+// PRAXEL_WALK_REPLAY. The sequences walks found are cases of their own.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -614,15 +615,31 @@ std::vector<CStep> randomSteps(unsigned seed, unsigned count)
     return steps;
 }
 
-// The walk of PRAXEL_WALK_SEED (or PRAXEL_WALK_REPLAY's steps), PRAXEL_WALK_STEPS long.
-TEST_F(StudioStateWalk, Seeded)
+// A walk runs in rounds of at most this many steps, each over a fresh copy of the project and
+// within the test runner's time for one test.
+constexpr unsigned StepsPerRound = 100;
+
+unsigned walkSteps() { return std::max(1u, envNumber("PRAXEL_WALK_STEPS", 30)); }
+
+// The walk of PRAXEL_WALK_SEED, PRAXEL_WALK_STEPS long, round by round: round r walks the seed
+// plus r.
+class StudioStateWalkRound : public StudioStateWalk, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(StudioStateWalkRound, Seeded)
 {
-    if (const char* replay = std::getenv("PRAXEL_WALK_REPLAY"); replay && *replay) {
-        walk(parseSteps(replay), "replayed");
-        return;
-    }
-    const unsigned seed = envNumber("PRAXEL_WALK_SEED", 1);
-    walk(randomSteps(seed, envNumber("PRAXEL_WALK_STEPS", 30)), "seed " + std::to_string(seed));
+    const unsigned seed = envNumber("PRAXEL_WALK_SEED", 1) + GetParam();
+    const unsigned steps = std::min(StepsPerRound, walkSteps() - GetParam() * StepsPerRound);
+    walk(randomSteps(seed, steps), "seed " + std::to_string(seed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, StudioStateWalkRound, ::testing::Range(0u, (walkSteps() + StepsPerRound - 1) / StepsPerRound));
+
+// The steps of PRAXEL_WALK_REPLAY, as a failing walk printed them.
+TEST_F(StudioStateWalk, Replayed)
+{
+    const char* replay = std::getenv("PRAXEL_WALK_REPLAY");
+    if (replay == nullptr || *replay == 0) GTEST_SKIP() << "PRAXEL_WALK_REPLAY names no steps";
+    walk(parseSteps(replay), "replayed");
 }
 
 // Sequences walks found, each replayed as it stands.
@@ -647,6 +664,8 @@ const CFoundSequence FoundSequences[] = {
     // Enter in the list of Text Languages (the layout's sheet > Choose...) pressed nothing.
     {"EnterInAChildDialogsListPressesItsDefaultButton", "sheet:152439"},
 };
+
+void PrintTo(const CFoundSequence& sequence, std::ostream* out) { *out << sequence.Steps; }
 
 class StudioStateWalkFound : public StudioStateWalk, public ::testing::WithParamInterface<CFoundSequence> {};
 
