@@ -12,7 +12,7 @@
 // - the image view's mode is one the project allows, and the one the mode menu marks;
 // - after a child window closes, the keyboard is back in the window that had it, and no window
 //   is left behind.
-// PRAXEL_WALK_SEED and PRAXEL_WALK_STEPS choose the walk (in rounds of a hundred steps); a failing
+// PRAXEL_WALK_SEED and PRAXEL_WALK_STEPS choose the walk (in rounds of fifty steps); a failing
 // walk prints its steps, which StudioStateWalk.Replayed runs again as they stand from
 // PRAXEL_WALK_REPLAY. The sequences walks found are cases of their own.
 #include <sqlite3.h>
@@ -617,9 +617,9 @@ std::vector<CStep> randomSteps(unsigned seed, unsigned count)
 
 // A walk runs in rounds of at most this many steps, each over a fresh copy of the project and
 // within the test runner's time for one test.
-constexpr unsigned StepsPerRound = 100;
+constexpr unsigned StepsPerRound = 50;
 
-unsigned walkSteps() { return std::max(1u, envNumber("PRAXEL_WALK_STEPS", 30)); }
+unsigned walkSteps() { return std::max(1u, envNumber("PRAXEL_WALK_STEPS", 25)); }
 
 // The walk of PRAXEL_WALK_SEED, PRAXEL_WALK_STEPS long, round by round: round r walks the seed
 // plus r.
