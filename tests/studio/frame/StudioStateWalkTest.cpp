@@ -192,7 +192,7 @@ protected:
         const std::string& kind = step.Kind;
         if (kind == "close-pane") closePane(c, label);
         else if (kind == "bring-pane") keysToFrame(label, {"alt+" + str(1 + c % 5)});
-        else if (kind == "training") keysToFrame(label, {"ctrl+t"});
+        else if (kind == "training") training(c, label);
         else if (kind == "match") {
             matchedSinceSave = true;
             matchPage(c, label);
@@ -215,6 +215,21 @@ protected:
         else if (kind == "close") closeAndReopen(c, label);
         else ADD_FAILURE() << "no such step: " << kind;
         Settle();
+    }
+
+    // Ctrl+T, in the main window or, now and then, in a sheet that has the keyboard: the
+    // application's keys work from its modeless windows as well.
+    void training(unsigned c, const std::string& label)
+    {
+        const bool was = frame->IsTrainingMode();
+        bool inSheet = false;
+        if (c % 2 == 1)
+            for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+                inSheet = inSheet || (dynamic_cast<CPropertySheet*>(window) != nullptr && activeWindowIs(window));
+        if (inSheet) GiveInput(label + " in a sheet", {"key", "ctrl+t", "sleep", "0.2"});
+        else keysToFrame(label, {"ctrl+t"});
+        Settle();
+        EXPECT_NE(frame->IsTrainingMode(), was) << label << ": Ctrl+T " << (inSheet ? "in a sheet " : "") << "left training mode as it was";
     }
 
     // Keys pressed with the main window active (a click on its status bar first when another
@@ -661,6 +676,8 @@ const CFoundSequence FoundSequences[] = {
     // The table element's sheet: Choose Table Block opened, closed by Escape and by Enter.
     {"ChooseTableBlockClosedByEscape", "tree:1 tree:3 sheet:85288"},
     {"ChooseTableBlockClosedByEnter", "tree:1 tree:3 sheet:111118"},
+    // The layout's sheet left open with the keyboard, then Ctrl+T in it: nothing happened.
+    {"CtrlTInAnOpenSheet", "sheet:206640 training:1"},
     // Enter in the list of Text Languages (the layout's sheet > Choose...) pressed nothing.
     {"EnterInAChildDialogsListPressesItsDefaultButton", "sheet:152439"},
 };
