@@ -33,34 +33,53 @@ void activateWindow(wxWindow* window)
     AskManagerToActivate(window->GetHandle());
 }
 
-// The owner of a dialog that has ended becomes the active window again, as on any desktop,
-// unless another shown window of the program has the activation by now. A window manager need
-// not do it: openbox activates nothing when the dialog goes right after another window of the
-// program (a question, then a progress window, both from the dialog's OK).
-void activateOwner(wxWindow* dialog)
+// The window to give the keyboard back to once `modal` has gone: `had` (the window that had it
+// when `modal` came up) when it is still shown, else the modal window's owner; none when another
+// shown window of the program has the activation by now. A window manager need not give it back
+// itself: openbox activates nothing when the dialog goes right after another window of the
+// program (a question, then a progress window, both from the dialog's OK), and both managers
+// activate the modal window's owner (the main window under a sheet that opened a chooser).
+wxWindow* keyboardReturnsTo(wxWindow* modal, wxWindow* had)
 {
-    if (!managerHandsOutActivation()) return;
-    wxWindow* owner = dialog ? dialog->GetParent() : nullptr;
+    wxWindow* owner = modal ? modal->GetParent() : nullptr;
     owner = owner ? wxGetTopLevelParent(owner) : nullptr;
+    had = had ? wxGetTopLevelParent(had) : nullptr;
+    wxWindow* target = had && had != modal && had->IsShown() && !had->IsBeingDeleted() ? had : owner;
+    if (target == nullptr || !target->IsShown()) return nullptr;
     wxWindow* active = wxGetActiveWindow();
     active = active ? wxGetTopLevelParent(active) : nullptr;
-    // A window the owner itself stands over (the main window under a sheet) is where xfwm4 puts
-    // the activation when the dialog goes: the owner takes it back.
-    bool overActive = false;
-    for (wxWindow* w = owner ? owner->GetParent() : nullptr; w && !overActive; w = w->GetParent()) overActive = w == active;
-    if (owner == nullptr || !owner->IsShown() || (active && active != dialog && active != owner && !overActive && active->IsShown())) return;
-    activateWindow(owner);
+    // The owner of the modal window, and a window the target stands over (the main window under a
+    // sheet), are where the manager puts the activation when the modal window goes: the target
+    // takes it back from them.
+    bool handedOn = active == nullptr || active == modal || active == target || active == owner || !active->IsShown();
+    for (wxWindow* w = target->GetParent(); w && !handedOn; w = w->GetParent()) handedOn = w == active;
+    return handedOn ? target : nullptr;
 }
 
 } // namespace
+
+CKeyboardReturn::CKeyboardReturn()
+{
+    // The window the manager made active, as its activation events told: a modal window built
+    // but not shown yet may already hold the toolkit's idea of the focus.
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(window); top && top->IsShown() && top->IsActive()) m_had = top;
+}
+
+void CKeyboardReturn::GiveBack(wxWindow* modal)
+{
+    if (!managerHandsOutActivation()) return;
+    if (wxWindow* target = keyboardReturnsTo(modal, m_had.get())) activateWindow(target);
+}
 
 int CModalFrame::RunModal()
 {
     CModalLoopState loop;
     m_loop = &loop;
     if (m_modal && Native(this)) {
+        CKeyboardReturn keyboard;
         RunModalLoop(this, loop);
-        activateOwner(Native(this));
+        keyboard.GiveBack(Native(this));
     }
     m_loop = nullptr;
     m_modal = false;

@@ -90,7 +90,10 @@ int MessageBox(CWindow* owner, const TObj::CUnicodeString& text, const TObj::CUn
     if (style & wxCANCEL) box.SetEscapeId(wxID_CANCEL);
     else if (style & wxYES_NO) box.SetEscapeId(wxID_NO);
     else box.SetEscapeId(wxID_OK);
-    switch (box.ShowModal()) {
+    CKeyboardReturn keyboard;
+    const int answer = box.ShowModal();
+    keyboard.GiveBack(&box);
+    switch (answer) {
     case wxID_YES: return kind->yes;
     case wxID_NO: return kind->no;
     case wxID_OK: return kind->ok;

@@ -133,6 +133,19 @@ struct CModalLoopState {
 void RunModalLoop(CWindow* window, CModalLoopState& loop);
 void LeaveOwnerInModalLoop(CWindow* window, CModalLoopState& loop);
 void FinishModalLoop(CModalLoopState& loop);
+// The window that has the keyboard when a modal window comes up gets it back when that window has
+// gone, whoever owns the modal window (a chooser a sheet opens over the main window, a message box
+// of a modeless editor): the window manager hands the activation to the owner, or to the main
+// window, instead.
+class CKeyboardReturn {
+public:
+    CKeyboardReturn();
+    // Called once the modal window `modal` has ended (hidden or destroyed).
+    void GiveBack(wxWindow* modal);
+
+private:
+    wxWeakRef<wxWindow> m_had;
+};
 }
 
 namespace Ostra {

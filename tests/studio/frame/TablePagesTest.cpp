@@ -666,3 +666,66 @@ TEST_F(TablePagesTest, SheetsLookedThroughAndConfirmedLeaveTheProjectUnchanged)
     EXPECT_TRUE(GetCurrentProject()->IsModified());
     EXPECT_EQ(EngineObjectAs<ITemplate>(Root()->GetObject())->GetComment(), CUnicodeString(u"checked"));
 }
+
+namespace {
+
+// Choose Table Block, opened with the mouse from the table element's Columns page and left with
+// Escape or by its OK clicked, gives the keyboard back to the sheet: its owner is the main window,
+// which the window manager activated instead.
+TEST_F(TablePagesTest, ChooseTableBlockGivesTheKeyboardBackToTheSheet)
+{
+    CTemplateObjectPres* block = NewTableBlock();
+    EngineObjectAs<ITableBlock>(block->GetObject())->CreateColumn(BT_Text, 1000);
+    CTemplateObjectPres* tablePres = Layout()->CreateChildElement(ET_Table, u"Items", nullptr);
+    for (const std::string leave : {"Escape", "OK"}) {
+        SCOPED_TRACE(leave);
+        CPropertySheet* sheet = frame->ShowPropertiesDialog(tablePres);
+        ASSERT_NE(sheet, nullptr);
+        auto* columnsPage = PageOf<CTableColumnsPP>(sheet);
+        ASSERT_NE(columnsPage, nullptr);
+        ASSERT_TRUE(OstraTest::WaitForWindowSize(sheet));
+        WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
+        // The chooser is left from another process once it has the keyboard, while its own loop
+        // runs; one that never gets it, or stays, is ended and the test says so.
+        auto chooserHadIt = std::make_shared<bool>(false);
+        auto ended = std::make_shared<bool>(false);
+        auto input = std::make_shared<pid_t>(0);
+        const auto since = std::chrono::steady_clock::now();
+        OstraTest::RunUntil(
+            [chooserHadIt, ended, input, since, leave] {
+                CSelectBlockDialog* chooser = nullptr;
+                for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+                    if (auto* shown = dynamic_cast<CSelectBlockDialog*>(window)) chooser = shown;
+                if (chooser == nullptr) return *input != 0;
+                if (std::chrono::steady_clock::now() - since > std::chrono::seconds(15)) {
+                    *ended = true;
+                    chooser->EndDialog(IDCANCEL);
+                    return true;
+                }
+                if (*input != 0 || FocusedWindowName() != chooser->GetWindowText().ToUtf8()) return false;
+                *chooserHadIt = true;
+                const CPoint ok = chooser->GetDlgItem(IDOK)->GetWindowRect().CenterPoint();
+                std::vector<std::string> args = leave == "OK"
+                    ? std::vector<std::string>{"xdotool", "mousemove", std::to_string(ok.x), std::to_string(ok.y), "click", "1"}
+                    : std::vector<std::string>{"xdotool", "key", "Escape"};
+                std::vector<char*> argv;
+                for (std::string& arg : args) argv.push_back(arg.data());
+                argv.push_back(nullptr);
+                if (posix_spawnp(input.get(), "xdotool", nullptr, nullptr, argv.data(), environ) != 0) *input = -1;
+                return false;
+            },
+            50, 30000);
+        const CRect choose = columnsPage->GetDlgItem(1319)->GetWindowRect();
+        ASSERT_TRUE(runXdotool({"mousemove", std::to_string(choose.CenterPoint().x), std::to_string(choose.CenterPoint().y), "click", "1"}));
+        if (*input > 0) waitpid(*input, nullptr, 0);
+        EXPECT_TRUE(*chooserHadIt) << "the chooser never had the keyboard";
+        EXPECT_FALSE(*ended) << "the chooser stayed";
+        EXPECT_EQ(KeyboardWindowName(), sheet->GetWindowText().ToUtf8());
+        frame->CloseAllPropertySheets();
+        OstraTest::ProcessEvents();
+    }
+    EXPECT_EQ(EngineObjectAs<ITableElement>(tablePres->GetObject())->GetTableBlock(), EngineObjectAs<IBlock>(block->GetObject()))
+        << "OK chose the block";
+}
+
+} // namespace
