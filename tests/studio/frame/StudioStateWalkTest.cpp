@@ -446,7 +446,7 @@ protected:
     void withChildClosed(const std::string& label, unsigned c, const std::function<void()>& act)
     {
         const std::vector<CWindow*> before = OstraTest::GetShownTopLevelWindows();
-        const std::string keyboard = KeyboardWindowName();
+        const CWindow* keyboard = keyboardWindow();
         struct CState {
             bool done = false;
             bool opened = false;
@@ -516,7 +516,21 @@ protected:
         // The window that had the keyboard is still there (not ended by the child's closing).
         const std::vector<CWindow*> now = OstraTest::GetShownTopLevelWindows();
         EXPECT_EQ(now.size(), before.size()) << label << ": a window was left behind, or one went with the child";
-        if (now.size() == before.size()) EXPECT_EQ(KeyboardWindowName(), keyboard) << label << ": the keyboard did not come back";
+        if (now.size() == before.size()) {
+            const CWindow* back = keyboardWindow();
+            EXPECT_EQ(back, keyboard) << label << ": the keyboard did not come back to \"" << (keyboard ? keyboard->GetWindowText().ToUtf8() : "")
+                                      << "\"; it is in \"" << KeyboardWindowName() << "\"";
+        }
+    }
+
+    // The shown top-level window that has the keyboard, told by its title as the window manager
+    // names it (a title may change meanwhile: a "*" comes); null when none of ours has it.
+    static const CWindow* keyboardWindow()
+    {
+        const std::string name = KeyboardWindowName();
+        for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+            if (window->GetWindowText().ToUtf8() == name) return window;
+        return nullptr;
     }
 
     // ---- Saving and closing ----
@@ -671,6 +685,8 @@ const CFoundSequence FoundSequences[] = {
     // The layout's sheet: a box clicked on and off, then OK, or Apply.
     {"ABoxClickedOnAndOffThenOK", "sheet:576"},
     {"ABoxClickedOnAndOffThenApply", "sheet:47070"},
+    // An element's search constraints: the absolute areas' box clicked on and off, then OK.
+    {"SearchConstraintsClickedOnAndOffThenOK", "tree:1 tree:3 sheet:704"},
     // The Table block's sheet: Repeatable clicked on and off, then Cancel.
     {"RepeatableClickedOnAndOffThenCancel", "tree:1 sheet:83394"},
     // The table element's sheet: Choose Table Block opened, closed by Escape and by Enter.
