@@ -269,7 +269,10 @@ protected:
         for (int i = 0; i < bar->GetMenuItemCount(); i++) {
             CMenu* popup = bar->GetSubMenu(i);
             if (popup == nullptr || popup->GetItemText(id).IsEmpty()) continue;
-            if (!popup->IsItemEnabled(id)) return;
+            if (!popup->IsItemEnabled(id)) {
+                fprintf(stderr, "  (menu item %u is off)\n", id);
+                return;
+            }
             int at = -1;
             for (int j = 0; j < popup->GetMenuItemCount(); j++)
                 if (popup->GetMenuItemID(j) == static_cast<int>(id)) at = j;
@@ -541,10 +544,12 @@ protected:
         answers.Asked.clear();
         menuCommand(ID_CLOSE_PROJECT, label);
         Settle();
-        ASSERT_EQ(frame->GetProject(), nullptr) << label << ": the project stayed open";
         std::vector<CUnicodeString> asked = answers.Asked;
         answers.Asked.clear();
         answers.Answer = IDYES;
+        std::string said;
+        for (const CUnicodeString& message : asked) said += " \"" + message.ToUtf8() + "\"";
+        ASSERT_EQ(frame->GetProject(), nullptr) << label << ": the project stayed open; asked:" << said;
         for (const CUnicodeString& message : asked) EXPECT_FALSE(isInternalError(message)) << label << " raised: " << message.ToUtf8();
         EXPECT_EQ(asked.size(), differs ? 1u : 0u) << label << ": Close Project asked " << asked.size() << " questions for a project "
                                                    << (differs ? "that differs from its file" : "as saved");
