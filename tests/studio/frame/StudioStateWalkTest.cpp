@@ -358,13 +358,13 @@ protected:
         if (!from || !to) return;
         std::vector<std::string> args = DragPressAndMove(*from, *to);
         args.insert(args.end(), DragRelease.begin(), DragRelease.end());
-        withChildClosed(label, c, [&] { GiveInput(label, args); });
+        withChildClosed(label, c, [&] { GiveInput(label, args); }, frame);
     }
     void clickOnPage(unsigned c, const std::string& label)
     {
         const std::optional<CPoint> at = pagePoint(c);
         if (!at) return;
-        withChildClosed(label, c, [&] { ClickAt(label, *at); });
+        withChildClosed(label, c, [&] { ClickAt(label, *at); }, frame);
     }
 
     // ---- Sheets and their children ----
@@ -419,7 +419,7 @@ protected:
             CWindow* button = buttons[c % buttons.size()];
             withChildClosed(label + ": \"" + plainText(button->GetWindowText()) + "\"", c / 8, [&] {
                 ClickAt(label + ": " + plainText(button->GetWindowText()), button->GetWindowRect().CenterPoint());
-            });
+            }, sheet);
         }
         c /= 24;
         if (HasFailure()) return;
@@ -433,7 +433,7 @@ protected:
         if (end < 3) {
             CWindow* button = sheet->GetDlgItem(ids[end]);
             if (button != nullptr && button->IsWindowEnabled() && button->IsWindowVisible())
-                withChildClosed(label + ": the sheet's button", c, [&] { ClickAt(label + ": sheet button " + str(ids[end]), button->GetWindowRect().CenterPoint()); });
+                withChildClosed(label + ": the sheet's button", c, [&] { ClickAt(label + ": sheet button " + str(ids[end]), button->GetWindowRect().CenterPoint()); }, sheet);
         } else if (end == 3) {
             GiveInput(label + ": Escape", {"key", "Escape", "sleep", "0.3"});
         } else if (end == 4) {
@@ -446,10 +446,11 @@ protected:
     // Runs `act`; a modal window it opens (a child dialog, a question) is closed as `c` says:
     // Escape, its Cancel (or Close) button clicked, or Enter. Then the keyboard must be back in the
     // window that had it, and no window left behind.
-    void withChildClosed(const std::string& label, unsigned c, const std::function<void()>& act)
+    void withChildClosed(const std::string& label, unsigned c, const std::function<void()>& act, const CWindow* clicked = nullptr)
     {
         const std::vector<CWindow*> before = OstraTest::GetShownTopLevelWindows();
-        const CWindow* keyboard = keyboardWindow();
+        // A click gives the keyboard to the window clicked before any child of it opens.
+        const CWindow* keyboard = clicked ? clicked : keyboardWindow();
         struct CState {
             bool done = false;
             bool opened = false;
