@@ -552,8 +552,14 @@ protected:
         for (const CUnicodeString& message : asked) said += " \"" + message.ToUtf8() + "\"";
         ASSERT_EQ(frame->GetProject(), nullptr) << label << ": the project stayed open; asked:" << said;
         for (const CUnicodeString& message : asked) EXPECT_FALSE(isInternalError(message)) << label << " raised: " << message.ToUtf8();
-        EXPECT_EQ(asked.size(), differs ? 1u : 0u) << label << ": Close Project asked " << asked.size() << " questions for a project "
-                                                   << (differs ? "that differs from its file" : "as saved");
+        // The save question; a sheet with changes not applied asks first whether to apply them,
+        // and changes applied then may add to what the project holds.
+        const CUnicodeString saveQuestion = CMessage("MSG_SH_SAVE_PROJECT").UnicodeStr();
+        const auto saves = std::count(asked.begin(), asked.end(), saveQuestion);
+        const bool applied = c % 2 && asked.size() > size_t(saves);
+        if (!applied)
+            EXPECT_EQ(saves, differs ? 1 : 0) << label << ": Close Project asked to save " << saves << " times for a project "
+                                              << (differs ? "that differs from its file" : "as saved") << "; asked:" << said;
         frame->OpenProject(path, false, true);
         Settle();
         ASSERT_NE(frame->GetProject(), nullptr);
