@@ -706,6 +706,9 @@ const CFoundSequence FoundSequences[] = {
     {"ChooseTableBlockClosedByEnter", "tree:1 tree:3 sheet:111118"},
     // The layout's sheet left open with the keyboard, then Ctrl+T in it: nothing happened.
     {"CtrlTInAnOpenSheet", "sheet:206640 training:1"},
+    // Training on, the image pane closed, training off, the image pane back (Alt+3): it came
+    // back in the drafts mode, which belongs to training only.
+    {"TheImagePaneBackAfterTrainingEndedWhileItWasClosed", "training:0 close-pane:0 training:0 bring-pane:2"},
     // Enter in the list of Text Languages (the layout's sheet > Choose...) pressed nothing.
     {"EnterInAChildDialogsListPressesItsDefaultButton", "sheet:152439"},
 };
