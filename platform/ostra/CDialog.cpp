@@ -102,7 +102,11 @@ HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
     if (t->HasFlag("resizable")) style |= wxRESIZE_BORDER;
     auto* dialog = new OstraDialog(parent, ToWx(t->caption.Resolve()), style);
     dialog->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    dialog->SetClientSize(CreateFittedControls(dialog, *t, m_templateKey));
+    const wxSize fitted = CreateFittedControls(dialog, *t, m_templateKey);
+    dialog->SetClientSize(fitted);
+    // A dialog the user may resize keeps the room its controls need: smaller, they would be cut
+    // off (its list, its OK and Cancel).
+    if (t->HasFlag("resizable")) dialog->SetMinClientSize(fitted);
     BindTopLevelEvents(dialog);
     BindEscapeToCancel(dialog);
     CentreOnOwner(dialog);

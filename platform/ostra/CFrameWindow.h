@@ -51,8 +51,10 @@ public:
 
     // The main accelerator table, offered every key pressed anywhere in the frame.
     CAccelTable& GetAccelTable() { return m_accelerators; }
-    // A key of the frame's own accelerator table (not of its panes') sent as its command.
-    bool TranslateFrameAccelerator(const MSG* msg) { return m_accelerators.TranslateAccelerator(this, msg); }
+    // A key pressed in one of the application's modeless windows, sent as the frame's command
+    // when it is one of the frame's own keys (not of its panes'); a frame whose menu shows its
+    // panes' keys offers those as well.
+    virtual bool TranslateFrameAccelerator(const MSG* msg) { return m_accelerators.TranslateAccelerator(this, msg); }
     bool LoadAccelerators(UINT resourceId) { return m_accelerators.Add(resourceId); }
     // The shortcut text shown beside a command in menus.
     virtual TObj::CUnicodeString FindAccelName(UINT id);

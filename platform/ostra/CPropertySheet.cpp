@@ -331,6 +331,20 @@ bool CPropertySheet::Create(CWindow* parent, DWORD, DWORD)
         wxWindow* pageWindow = page ? Native(page) : nullptr;
         if (pageWindow) pageWindow->SetFocus();
         else w->SetFocus();
+        // That control, a one-line field, shows its text selected once the sheet is first
+        // active, so that what the user types replaces it (a new object's name), as in a dialog:
+        // the toolkit selects it only when the window happens to be active by the time the focus
+        // is given.
+        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+        if (top && pageWindow) {
+            top->Bind(wxEVT_ACTIVATE, [top, first = true](wxActivateEvent& e) mutable {
+                e.Skip();
+                if (!first || !e.GetActive()) return;
+                first = false;
+                auto* edit = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+                if (edit && !edit->IsMultiLine() && wxGetTopLevelParent(edit) == top) edit->SelectAll();
+            });
+        }
     }
     return true;
 }

@@ -639,6 +639,22 @@ TObj::CUnicodeString CMainFrame::FindAccelName(UINT id)
     return name;
 }
 
+// The panes' keys that the main menu shows beside its items work from a modeless window (a
+// property sheet) as the menu promises; not those the controls of such a window use themselves
+// (the clipboard's, Enter and the like, and Ctrl with the page keys, which turn a sheet's tabs).
+bool CMainFrame::TranslateFrameAccelerator(const MSG* msg)
+{
+    if (CFrameWindow::TranslateFrameAccelerator(msg)) return true;
+    const UINT command = m_localAccelerators.FindCommand(msg);
+    CMenu* menu = GetMenu();
+    if (command == 0 || menu == nullptr || !menu->ContainsItem(command)) return false;
+    static const UINT ControlsKeys[] = {'X', 'C', 'V', VK_PRIOR, VK_NEXT, VK_SPACE, VK_RETURN};
+    const bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+    if (!control && !alt) return false;
+    if (std::find(std::begin(ControlsKeys), std::end(ControlsKeys), static_cast<UINT>(msg->wParam)) != std::end(ControlsKeys)) return false;
+    return m_localAccelerators.TranslateAccelerator(this, msg);
+}
+
 // ---- Update-UI ----
 
 // While a project is open.

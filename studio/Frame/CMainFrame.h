@@ -254,6 +254,7 @@ public:
     bool OnCmdMsg(Ostra::UINT id, int code, void* extra, Ostra::CCmdHandlerInfo* handlerInfo) override;
     void OnIdleUpdate() override;
     TObj::CUnicodeString FindAccelName(Ostra::UINT id) override;
+    bool TranslateFrameAccelerator(const Ostra::MSG* msg) override;
     void DoDataExchange(Ostra::CDataExchange* dx) override;
 
     void OnClose();

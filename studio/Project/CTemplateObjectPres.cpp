@@ -438,10 +438,9 @@ void CTemplatePres::DropStalePageResults()
     CBatch* batch = project ? project->GetBatch() : nullptr;
     IPresentationWindows* windows = GetPresentationWindows();
     if (batch == nullptr || !batch->HasOpenedPages() || windows == nullptr || !windows->ShowsMatchingResult()) return;
-    // The page's result was matched against the template as it was. The pages stay shown and
-    // open: forgetting them would leave the image pane drawing on pages the engine no longer saves.
+    // The page's result was matched against the template as it was.
     windows->LeaveMatchingResult();
-    batch->ClosePage();
+    batch->ForgetPageObjects();
 }
 
 int CClassificationNodePres::GetIconBase() const { return GetClassificationNodeIconIndex(GetClassificationNode()); }

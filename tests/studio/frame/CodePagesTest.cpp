@@ -378,21 +378,26 @@ TEST_F(BlockPageTest, AnUnparsableSourceKeepsThePreviousAlternativeAndItsReferen
     EXPECT_EQ(shown[0], CMessage("MSG_SH_INCORRECT_ELEMENT_REFERENCE").UnicodeStr());
 }
 
-TEST_F(BlockPageTest, TheRepeatableOptionGoesLiveAndCancelPutsItBack)
+// The region's default follows the option at once; the block takes the option when the page is
+// applied, and a Cancel leaves it as it was.
+TEST_F(BlockPageTest, TheRepeatableOptionReachesTheBlockOnApplyAndCancelLeavesIt)
 {
     IBlock* block = AddTextBlock();
-    CPropertySheet* sheet = nullptr;
-    auto* page = OpenPage<CBlockPP>(CheckedCast<ITemplateObject>(block), &sheet);
-    ASSERT_NE(page, nullptr);
     const CUnicodeString single = block->GetDefaultRegionExpression(false);
     const CUnicodeString repeated = block->GetDefaultRegionExpression(true);
-    EXPECT_EQ(page->GetRegionEditor().CCodeEditCtrl::GetText(), single) << "an empty expression shows the default";
-    OstraTest::ClickButton(page, 1439);
-    EXPECT_TRUE(block->GetBlockOption(BO_Repeatable));
-    EXPECT_EQ(page->GetRegionEditor().CCodeEditCtrl::GetText(), repeated);
-    sheet->PressButton(IDCANCEL);
-    OstraTest::ProcessEvents();
-    EXPECT_FALSE(block->GetBlockOption(BO_Repeatable));
+    for (const UINT leave : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(leave == IDOK ? "OK" : "Cancel");
+        CPropertySheet* sheet = nullptr;
+        auto* page = OpenPage<CBlockPP>(CheckedCast<ITemplateObject>(block), &sheet);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetRegionEditor().CCodeEditCtrl::GetText(), single) << "an empty expression shows the default";
+        OstraTest::ClickButton(page, 1439);
+        EXPECT_EQ(page->GetRegionEditor().CCodeEditCtrl::GetText(), repeated);
+        EXPECT_FALSE(block->GetBlockOption(BO_Repeatable));
+        sheet->PressButton(leave);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(block->GetBlockOption(BO_Repeatable), leave == IDOK);
+    }
 }
 
 TEST_F(BlockPageTest, ADisabledBlockAppliesNothing)

@@ -20,6 +20,7 @@
 #include "Views/CObjectsTreeView.h"
 #include "ostra/CEdit.h"
 #include "ostra/CWinApp.h"
+#include "ostra/MessageBox.h"
 #include "teppaobj/WinDefs.h"
 
 using namespace MorvathStudio;
@@ -289,7 +290,7 @@ TEST_F(ElementSheetTest, ThePurposeFollowsTheElementsPlace)
 
 // A copy of the sample project, opened and unchanged, whose sheets are worked with the real mouse
 // and keyboard; what a click that changes nothing leaves is read in the project and the title.
-class SheetWithoutChangeTest : public PageMouseFixture {
+class SampleCopySheetTest : public PageMouseFixture {
 protected:
     void SetUp() override
     {
@@ -330,7 +331,7 @@ protected:
 
 // The purpose chosen already, clicked again, is no change: Apply stays off and OK leaves the
 // project unchanged.
-TEST_F(SheetWithoutChangeTest, ThePurposeChosenAlreadyClickedAgainChangesNothing)
+TEST_F(SampleCopySheetTest, ThePurposeChosenAlreadyClickedAgainChangesNothing)
 {
     MorvathStudio::ITemplateObjects* children = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren();
     MorvathStudio::ITemplateObject* element = nullptr;
@@ -362,7 +363,7 @@ TEST_F(SheetWithoutChangeTest, ThePurposeChosenAlreadyClickedAgainChangesNothing
 
 // The table block's "Repeatable" clicked on and off, then the sheet left by Cancel or Escape:
 // the block and the project are as they were.
-TEST_F(SheetWithoutChangeTest, RepeatableClickedOnAndOffThenCancelledLeavesTheProjectUnchanged)
+TEST_F(SampleCopySheetTest, RepeatableClickedOnAndOffThenCancelledLeavesTheProjectUnchanged)
 {
     MorvathStudio::ITemplateObjects* children = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren();
     MorvathStudio::ITemplateObject* block = nullptr;
@@ -390,5 +391,56 @@ TEST_F(SheetWithoutChangeTest, RepeatableClickedOnAndOffThenCancelledLeavesThePr
         ExpectUnchanged(leave);
         EXPECT_EQ(dynamic_cast<MorvathStudio::IBlock*>(block)->GetBlockOption(MorvathStudio::BO_Repeatable), repeatable);
     }
+}
+
+// The main menu's keys that belong to a pane work while a modeless sheet has the keyboard, as the
+// menu shows them beside its items: Ctrl+M takes the measure tool in the image pane, Ctrl+E shows
+// the element browser.
+TEST_F(SampleCopySheetTest, ThePanesMenuKeysWorkFromASheet)
+{
+    Ostra::SetMainWindow(frame);
+    MorvathStudio::ITemplateObject* element = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren()->GetItem(0);
+    CPropertySheet* sheet = ShowSheet(element);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_MEASURE));
+    GiveInput("Ctrl+M in the sheet", {"key", "ctrl+m"});
+    Settle();
+    EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_MEASURE));
+    const bool browser = frame->IsElementBrowserShown();
+    WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
+    GiveInput("Ctrl+E in the sheet", {"key", "ctrl+e"});
+    Settle();
+    EXPECT_NE(frame->IsElementBrowserShown(), browser);
+    EXPECT_EQ(frame->GetOpenPropertySheetCount(), 1) << "the sheet stays";
+    frame->CloseAllPropertySheets();
+    Ostra::SetMainWindow(nullptr);
+}
+
+// A message box shown while a sheet has the keyboard (a check's finding), answered with Enter,
+// gives the keyboard back to the sheet: xfwm4 gave it to the main window.
+TEST_F(SampleCopySheetTest, AMessageBoxGivesTheKeyboardBackToTheSheet)
+{
+    MorvathStudio::ITemplateObject* element = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren()->GetItem(0);
+    CPropertySheet* sheet = ShowSheet(element);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(FocusedWindowName(), sheet->GetWindowText().ToUtf8());
+    const std::string caption = "A finding";
+    // Enter is pressed from another process once the box has the keyboard, while its own loop runs.
+    auto boxHadIt = std::make_shared<bool>(false);
+    auto key = std::make_shared<pid_t>(0);
+    OstraTest::RunUntil(
+        [boxHadIt, key, caption] {
+            if (*key != 0 || FocusedWindowName() != caption) return *key != 0;
+            *boxHadIt = true;
+            char* argv[] = {const_cast<char*>("xdotool"), const_cast<char*>("key"), const_cast<char*>("Return"), nullptr};
+            if (posix_spawnp(key.get(), "xdotool", nullptr, nullptr, argv, environ) != 0) *key = -1;
+            return true;
+        },
+        50, 20000);
+    EXPECT_EQ(Ostra::MessageBox(nullptr, u"Something to tell.", CUnicodeString::FromUtf8(caption), MB_OK), IDOK);
+    if (*key > 0) waitpid(*key, nullptr, 0);
+    EXPECT_TRUE(*boxHadIt) << "the box never had the keyboard";
+    EXPECT_EQ(KeyboardWindowName(), sheet->GetWindowText().ToUtf8());
+    frame->CloseAllPropertySheets();
 }
 #endif

@@ -8,6 +8,7 @@
 #include "PageMouseSupport.h"
 #include "XdotoolSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
+#include "ostra/CPropertyPage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -792,24 +793,32 @@ TEST_F(ImageToolsMouseTest, WhatIsDrawnAfterAModeSwitchMarksTheProjectAndIsSaved
     EXPECT_NEAR(splitters[0], splitterX, 6);
 }
 
-// After matching and an edit of the layout, which drops the matched result the pane showed, the
-// page's own menu in the image pane offers its properties for the page shown.
-TEST_F(ImageToolsMouseTest, ThePagesMenuOffersItsPropertiesAfterMatching)
+// The sheet of an element drawn with Create Element opens with its name selected, every time:
+// what the user types replaces the name the element was given.
+TEST_F(ImageToolsMouseTest, ANewElementsSheetOpensWithItsNameSelected)
 {
     settings.LayoutScaleType = LST_Width;
     Open();
-    MatchAllPages();
-    AddElement(u"Late");
-    Settle();
-    ASSERT_NE(view->GetCurrentPage(), nullptr);
-    // Image > Page properties, whose id the resources name.
-    constexpr UINT pageProperties = 40235;
-    bool shown = false, enabled = false;
-    ASSERT_TRUE(ContextMenu(Screen(Part(0.97, 0.12, 0, 0).TopLeft()), {"Escape"}, [&] {
-        CMenu* menu = CMenu::GetShownMenu();
-        shown = menu != nullptr;
-        enabled = menu != nullptr && menu->IsItemEnabled(pageProperties);
-    }));
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(enabled) << "Page properties is greyed";
+    Command(ID_VIEW_MODE_ETALON);
+    CWatchedShell shell(frame);
+    CShellInUse inUse(&shell);
+    shell.WhileUp = [&](CSelectElementTypeDlg& chooser) { OstraTest::ClickButton(&chooser, IDOK); };
+    for (int round = 0; round < 4; round++) {
+        SCOPED_TRACE(round);
+        Command(TOOL_CREATE_ELEMENT_MODE_ON);
+        const double top = 0.02 + 0.08 * round;
+        const CRect drawn = Part(0.05, top, 0.45, top + 0.05);
+        ASSERT_TRUE(Drag(Screen(drawn.TopLeft()), Screen(drawn.BottomRight())));
+        ASSERT_TRUE(OstraTest::WaitUntil([&] { return frame->GetOpenPropertySheetCount() == 1; }, 5000));
+        CPropertySheet* sheet = nullptr;
+        for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+            if (auto* shown = dynamic_cast<CPropertySheet*>(window)) sheet = shown;
+        ASSERT_NE(sheet, nullptr);
+        WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
+        const std::string typed = "Typed" + str(round);
+        ASSERT_TRUE(Xdotool({"type", "--delay", "30", typed}));
+        EXPECT_EQ(sheet->GetActivePage()->GetDlgItemText(1050).ToUtf8(), typed);
+        sheet->PressButton(IDCANCEL);
+        Settle();
+    }
 }

@@ -23,6 +23,7 @@
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/Types.h"
 #include "ProjectFrameFixture.h"
+#include "XdotoolSupport.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
 #include "ostra/testing/ServerWindowSupport.h"
@@ -415,6 +416,30 @@ TEST_F(TrainingDialogsTest, TheTemplateChoiceAsksBeforeOverwritingAndChecksNewNa
     EXPECT_EQ(asked[1], TObj::CError("ERR_KVT_DUPLICATE_NAME").SubstParam(lower));
     EXPECT_EQ(dialog.GetChosenIndex(), -1);
     EXPECT_EQ(dialog.GetChosenName(), CUnicodeString(u"Generated"));
+}
+
+// Generate Layout Alternative, which the user may resize, keeps the room its controls need when
+// the window manager is asked to make it smaller (300x100 hid its list and its OK and Cancel).
+TEST_F(TrainingDialogsTest, TheTemplateChoiceKeepsTheRoomItsControlsNeed)
+{
+    frame->OpenProject(CUnicodeString(SAMPLE_PROJECT), false, true);
+    ASSERT_NE(frame->GetProject(), nullptr);
+    CTemplateChoiceDialog dialog;
+    dialog.Create(frame);
+    CSize before, after;
+    whenUp<CTemplateChoiceDialog>([&](CTemplateChoiceDialog& shown) {
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&shown));
+        before = shown.GetClientRect().Size();
+        EXPECT_TRUE(runXdotool({"windowsize", std::to_string(OstraTest::GetServerWindowId(&shown)), "300", "100"}));
+        // The manager answers in its own time: the size is read once it has changed, or after a while.
+        OstraTest::WaitUntil([&] { return shown.GetClientRect().Size() != before; }, 2000);
+        after = shown.GetClientRect().Size();
+        shown.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    ASSERT_GT(before.cx, 300);
+    EXPECT_GE(after.cx, before.cx);
+    EXPECT_GE(after.cy, before.cy);
 }
 
 TEST_F(TrainingDialogsTest, TheOffsetsReviewShowsTheMeasuredOffsetOnTheReferenceLayoutAndWritesItWhenChecked)
