@@ -7,8 +7,9 @@
 // step the studio's promises are checked:
 // - it answers within a second and reports no internal error;
 // - the title has its "*" exactly when what a save would write differs from the file (a copy
-//   saved beside it, compared table by table, and the opened pages' unsaved reference layouts),
-//   and Close Project asks exactly then;
+//   saved beside it, compared table by table, and the unsaved reference layouts of the opened
+//   and shown pages), and Close Project asks to save exactly then (a page matched again with the
+//   results it had is let be marked changed: matching drops a page's results before it runs);
 // - the image view's mode is one the project allows, and the one the mode menu marks;
 // - after a child window closes, the keyboard is back in the window that had it, and no window
 //   is left behind.
