@@ -522,8 +522,18 @@ void OstraListWindow::OnKey(wxKeyEvent& e)
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER: {
         NMHDR hdr;
-        if (ListNotify(m_s, NM_RETURN, hdr) == 0 && focused >= 0 && m_s.owner->GetSafeHwnd())
-            notifyItem(m_s, LVN_ITEMACTIVATE, focused, 0, CPoint());
+        if (ListNotify(m_s, NM_RETURN, hdr) != 0) return;
+        // In a modal dialog Enter presses the dialog's default button, as in its other fields:
+        // the list keeps the key to itself, and the dialog would never see it.
+        auto* dialog = dynamic_cast<wxDialog*>(wxGetTopLevelParent(this));
+        auto* button = dialog && dialog->IsModal() ? dynamic_cast<wxButton*>(dialog->GetDefaultItem()) : nullptr;
+        if (button != nullptr && button->IsEnabled() && !e.HasAnyModifiers()) {
+            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
+            return;
+        }
+        if (focused >= 0 && m_s.owner->GetSafeHwnd()) notifyItem(m_s, LVN_ITEMACTIVATE, focused, 0, CPoint());
         return;
     }
     case WXK_F2:

@@ -172,6 +172,13 @@ TObj::CUnicodeString CMenu::GetMenuString(int index) const
     return FromWx(m_state->menu->FindItemByPosition(static_cast<size_t>(index))->GetItemLabelText());
 }
 
+TObj::CUnicodeString CMenu::GetMenuLabel(int index) const
+{
+    if (index < 0 || index >= GetMenuItemCount()) return {};
+    if (m_state->bar) return FromWx(m_state->bar->GetMenuLabel(static_cast<size_t>(index)));
+    return FromWx(m_state->menu->FindItemByPosition(static_cast<size_t>(index))->GetItemLabel());
+}
+
 bool CMenu::ContainsItem(UINT id) const { return findItem(*m_state, id) != nullptr; }
 
 bool CMenu::IsItemEnabled(UINT id) const

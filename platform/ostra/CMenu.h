@@ -64,6 +64,8 @@ public:
     // The submenu at `index`; null when the item is not a submenu. Valid while this menu lives.
     CMenu* GetSubMenu(int index) const;
     TObj::CUnicodeString GetMenuString(int index) const;
+    // The same as written, its mnemonic marked with '&' (a separator's is empty).
+    TObj::CUnicodeString GetMenuLabel(int index) const;
 
     // Items by command id, searched through the submenus.
     bool ContainsItem(UINT id) const;

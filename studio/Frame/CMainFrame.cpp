@@ -418,7 +418,11 @@ void CMainFrame::DestroyMainSplitter()
 
 void CMainFrame::ShowImageView(bool show)
 {
-    if (m_mainSplitter) m_mainSplitter->ShowImageView(show);
+    if (!m_mainSplitter) return;
+    // A hidden view keeps its mode while training mode changes: outside training it comes back
+    // out of the drafts, which are marked in training mode only.
+    if (show && !m_isTrainingMode && !m_mainSplitter->IsImageViewShown()) GetImageView()->LeaveDraftMode();
+    m_mainSplitter->ShowImageView(show);
 }
 
 void CMainFrame::ShowHypothesisView(bool show)

@@ -1,6 +1,9 @@
 #include "Dialogs/Elements/CPropertiesDialogWithErrors.h"
 
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/Types.h"
 #include "Project/CTemplateObjectPres.h"
+#include "Project/EngineAccess.h"
 #include "ostra/CCmdTarget.h"
 #include "teppaobj/CException.h"
 
@@ -104,11 +107,27 @@ void CPropertiesDialogWithErrors::OnInitialized()
     if (m_errorsPage->GetRecordCount() > 0) updateErrorsTabIcon();
 }
 
+namespace {
+// The layout the presented object belongs to; null for a classifier's objects and others.
+MorvathStudio::ITemplate* layoutOf(CPropertyPresentation* presentation)
+{
+    auto* object = dynamic_cast<CTemplateObjectPres*>(presentation);
+    MorvathStudio::ITemplateObject* root = object ? object->GetObject()->GetRoot() : nullptr;
+    return root != nullptr && root->GetType() == MorvathStudio::TOT_Template ? EngineObjectAs<MorvathStudio::ITemplate>(root) : nullptr;
+}
+} // namespace
+
 bool CPropertiesDialogWithErrors::OnApply()
 {
     // Only pages the user changed write to the engine: OK with none leaves the project unchanged.
-    const bool changed = HasPendingChanges();
+    const bool pending = HasPendingChanges();
+    // Nor do pages that write back what the layout holds (a box clicked on and off): the layout
+    // is compared with itself as it was, in the form a save writes it.
+    MorvathStudio::ITemplate* layout = pending ? layoutOf(GetPresentation()) : nullptr;
+    const bool wasModified = layout != nullptr && layout->IsModified();
+    const TObj::CUnicodeString before = layout != nullptr ? layout->GetTextForm() : TObj::CUnicodeString();
     if (!CPropertiesDialog::OnApply()) return false;
+    const bool changed = pending && (layout == nullptr || (!wasModified && layout->IsModified()) || !(layout->GetTextForm() == before));
     RefreshAfterApply(changed);
     return true;
 }

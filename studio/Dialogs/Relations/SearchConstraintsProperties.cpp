@@ -273,12 +273,35 @@ void CSearchConstraintsPP::DoUpdateUI()
     if (CWindow* w = GetDlgItem(IDC_EXCLUDE_DELETE)) w->EnableWindow(m_excludes.GetSelectedCount() > 0);
 }
 
+namespace {
+bool sameAreas(const CArray<CAbsoluteSearchArea>& edited, IAbsoluteSearchAreas* held)
+{
+    if (edited.Size() != (held ? held->GetCount() : 0)) return false;
+    for (int i = 0; i < edited.Size(); i++) {
+        const CAbsoluteSearchArea& a = edited[i];
+        const CAbsoluteSearchArea& b = *held->GetAt(i);
+        if (a.PageSet != b.PageSet || !(a.Pages == b.Pages) || !(a.Rects == b.Rects)) return false;
+    }
+    return true;
+}
+
+bool sameExcludes(const CArray<CElementReference>& edited, IElementReferences* held)
+{
+    if (edited.Size() != (held ? held->GetCount() : 0)) return false;
+    for (int i = 0; i < edited.Size(); i++)
+        if (!(edited[i] == *held->GetAt(i))) return false;
+    return true;
+}
+} // namespace
+
 bool CSearchConstraintsPP::OnApply()
 {
     if (!CTemplateObjectPP::OnApply()) return false;
-    m_element->SetUseAbsoluteSearchArea(m_useAbsoluteArea);
-    m_element->SetAbsoluteSearchAreas(m_areas);
+    // Only what differs is written: the element marks its layout changed at every write.
+    if (m_element->GetUseAbsoluteSearchArea() != m_useAbsoluteArea) m_element->SetUseAbsoluteSearchArea(m_useAbsoluteArea);
+    if (!sameAreas(m_areas, m_element->GetAbsoluteSearchAreas())) m_element->SetAbsoluteSearchAreas(m_areas);
     IElementReferences* excludes = m_element->GetExcludedElements();
+    if (sameExcludes(m_excludes.GetExcludes(), excludes)) return true;
     excludes->RemoveAll();
     for (int i = 0; i < m_excludes.GetExcludes().Size(); i++) excludes->InsertAt(i, m_excludes.GetExcludes()[i]);
     return true;

@@ -58,30 +58,15 @@ protected:
     // made active first, as a user's click on it does).
     void closeTabOf(CTabbedMdiFrame* top, CWindow* pane)
     {
-        CTabbedMdiFrame* strip = CTabbedMdiFrame::FromNode(top->GetNode().FindLeafOf(pane));
-        ASSERT_NE(strip, nullptr);
-        strip->ActivateChild(pane);
+        const std::optional<CPoint> close = TabCloseButtonOnScreen(top, pane);
+        ASSERT_TRUE(close.has_value());
         Settle();
-        CPoint close = strip->GetHeader()->GetLayout().GetCloseRect().CenterPoint();
-        strip->GetHeader()->ClientToScreen(&close);
-        ASSERT_TRUE(runXdotool({"mousemove", str(close.x), str(close.y), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
+        ASSERT_TRUE(runXdotool({"mousemove", str(close->x), str(close->y), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
         Settle();
-    }
-    // The row's middle on the screen, the list scrolled to it first (training mode leaves the
-    // list room for a few rows).
-    CPoint rowOnScreen(int row)
-    {
-        list()->EnsureVisible(row, false);
-        Settle();
-        CRect rect;
-        list()->GetItemRect(row, &rect, LVIR_BOUNDS);
-        CPoint at(60, rect.CenterPoint().y);
-        list()->ClientToScreen(&at);
-        return at;
     }
     void clickRow(int row, int clicks = 1)
     {
-        const CPoint at = rowOnScreen(row);
+        const CPoint at = BatchRowOnScreen(list(), row);
         ASSERT_TRUE(runXdotool({"mousemove", str(at.x), str(at.y), "sleep", "0.2", "click", "--repeat", str(clicks), "--delay", "80", "1",
             "sleep", "0.3"}));
         Settle();

@@ -3,6 +3,7 @@
 // the current page's image lies on the screen, and the xdotool steps of a drag.
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "Views/CBatchView.h"
 #include "Views/CImageView.h"
 #include "CommandIds.h"
+#include "ostra/CTabbedMdiFrame.h"
+#include "ostra/CTabbedMdiHeader.h"
 
 // The main frame with the engine modules, at the size the mouse tests' points were chosen for;
 // a project left open is closed unsaved.
@@ -108,3 +111,29 @@ inline std::vector<std::string> DragPressAndMove(Ostra::CPoint from, Ostra::CPoi
         "0.3"};
 }
 inline const std::vector<std::string> DragRelease{"mouseup", "1", "sleep", "0.15"};
+
+// The middle of a batch list row, on the screen, where a hand clicks it.
+inline Ostra::CPoint BatchRowOnScreen(CBatchView* list, int row)
+{
+    // Scrolled to first: training mode leaves the list room for a few rows.
+    list->EnsureVisible(row, false);
+    OstraTest::ProcessEvents();
+    Ostra::CRect rect;
+    list->GetItemRect(row, &rect, LVIR_BOUNDS);
+    Ostra::CPoint at(60, rect.CenterPoint().y);
+    list->ClientToScreen(&at);
+    return at;
+}
+
+// The close button on the strip of the tab that holds `pane` in `top`, on the screen, the pane's
+// own tab made active first as a user's click on it does; none when no strip holds the pane.
+inline std::optional<Ostra::CPoint> TabCloseButtonOnScreen(Ostra::CTabbedMdiFrame* top, Ostra::CWindow* pane)
+{
+    Ostra::CTabbedMdiFrame* strip = Ostra::CTabbedMdiFrame::FromNode(top->GetNode().FindLeafOf(pane));
+    if (strip == nullptr) return std::nullopt;
+    strip->ActivateChild(pane);
+    OstraTest::ProcessEvents();
+    Ostra::CPoint close = strip->GetHeader()->GetLayout().GetCloseRect().CenterPoint();
+    strip->GetHeader()->ClientToScreen(&close);
+    return close;
+}
