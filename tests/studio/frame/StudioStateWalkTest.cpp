@@ -47,6 +47,7 @@
 #include "ostra/CMenu.h"
 #include "ostra/CPropertyPage.h"
 #include "ostra/CPropertySheet.h"
+#include "ostra/CWinApp.h"
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/ServerWindowSupport.h"
 #include "teppaobj/CMessage.h"
@@ -144,10 +145,13 @@ protected:
         Open();
         OstraTest::TakeMessages();
         ShowAsTheStudioOpens();
+        // The frame is the application's main window, as in the studio: its keys work from sheets.
+        Ostra::SetMainWindow(frame);
         Settle();
     }
     void TearDown() override
     {
+        Ostra::SetMainWindow(nullptr);
         answers.Asked.clear();
         PageMouseFixture::TearDown();
     }

@@ -683,8 +683,7 @@ TEST_F(TablePagesTest, SheetsLookedThroughAndConfirmedLeaveTheProjectUnchanged)
 TEST_F(TablePagesTest, EveryTabOfTheTableSheetIsInSight)
 {
     CTemplateObjectPres* tablePres = MakeBoundTable();
-    // A name the layout language cannot take: the sheet shows its errors tab too.
-    tablePres->GetObject()->SetName(u"9Items");
+    // Its columns have neither keywords nor places yet: the sheet shows its errors tab too.
     auto* sheet = dynamic_cast<CPropertiesDialog*>(frame->ShowPropertiesDialog(tablePres));
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(OstraTest::WaitForWindowSize(sheet));
