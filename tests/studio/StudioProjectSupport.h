@@ -63,6 +63,15 @@ private:
     std::filesystem::path m_path;
 };
 
+// The folder where a reader of the guide keeps projects, "My projects" beside the samples in the
+// build folder: a picture that shows it shows a reader's own kind of path, not a temporary one.
+// `sample` is a file or folder of the sample's invoices (build/samples/Invoices/...). Each test
+// that uses it starts it empty, so they hold one lock of it (ctest's RESOURCE_LOCK my_projects).
+inline std::filesystem::path ReadersProjectsFolder(const std::filesystem::path& sample)
+{
+    return sample.parent_path().parent_path().parent_path() / "My projects";
+}
+
 // A saved and closed layout project `name` in `folder` over the scans `files` of the folder
 // `scans` (the sample's), added in that order as the user adds them; a scan missing fails the test.
 template <class Files>

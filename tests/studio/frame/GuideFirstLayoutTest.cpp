@@ -119,7 +119,7 @@ protected:
 
     // The new project's folder, which the New Project dialog's picture shows: beside the samples
     // in the build folder, as a reader's own folder would be, not in a temporary one.
-    StudioProjects::CScratchFolder folder{std::filesystem::path(SAMPLE_PROJECT).parent_path().parent_path().parent_path() / "My projects"};
+    StudioProjects::CScratchFolder folder{StudioProjects::ReadersProjectsFolder(SAMPLE_PROJECT)};
 };
 
 TEST_F(GuideFirstLayoutTest, AFreshProjectToMatchedValuesWithTheMouse)

@@ -143,7 +143,9 @@ protected:
         EXPECT_FALSE(OstraTest::SaveScreenshot(std::string("guide-tables-") + name).empty());
     }
 
-    StudioProjects::CScratchFolder folder;
+    // The project's folder, whose path the Properties pane shows as the page's batch folder in the
+    // last picture: a reader's own, as the first chapter's.
+    StudioProjects::CScratchFolder folder{StudioProjects::ReadersProjectsFolder(SAMPLE_TABLES)};
     std::vector<PageGen::CSamplePage> pages;
 };
 

@@ -874,7 +874,6 @@ TEST_F(TrainingDialogsTest, TheImageViewGeneratesFromTheCheckedPagesAndPredictsO
         asked = true;
         OstraTest::ProcessEvents();
         EXPECT_TRUE(OstraTest::FindCutTexts(choice).empty());
-        EXPECT_FALSE(OstraTest::SaveScreenshot("generate-layout-dialog").empty());
         choice->EndDialog(IDCANCEL);
     });
     view->OnCmdMsg(ID_MATCH_PAGE, CN_COMMAND, nullptr, nullptr);

@@ -14,6 +14,7 @@
 #include "XdotoolSupport.h"
 
 #include "CommandIds.h"
+#include "Dialogs/Training/CTemplateChoiceDialog.h"
 #include "Frame/CTrainingShell.h"
 #include "Frame/CTreeTabView.h"
 #include "Image/IRegion.h"
@@ -29,6 +30,8 @@
 #include "Views/CTrainingView.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CMenu.h"
+#include "ostra/testing/GuiTestSupport.h"
+#include "ostra/testing/WidgetTestSupport.h"
 #include "GuidePages.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IProject.h"
@@ -46,14 +49,17 @@ namespace {
 std::string str(int value) { return std::to_string(value); }
 
 // The frame's training shell, with the template choice answered: a new alternative, "Invoice".
-// (The choice dialog itself has its own test.)
+// (The choice dialog itself has its own test.) While `ShowDialog` is set the studio's own dialog
+// asks, for the test to answer.
 class CChoosingShell : public CTrainingShell {
 public:
     using CTrainingShell::CTrainingShell;
     int Asked = 0;
+    bool ShowDialog = false;
     bool ChooseTemplateAlternative(int& alternative, CUnicodeString& name) override
     {
         Asked++;
+        if (ShowDialog) return CTrainingShell::ChooseTemplateAlternative(alternative, name);
         alternative = -1;
         name = u"Invoice";
         return true;
@@ -375,11 +381,27 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
         EXPECT_EQ(navigation->GetWindowRect().bottom + CSplitterWindow::GetSashSize(), Pane().GetGenerateView().GetWindowRect().top);
         EXPECT_LE(training->GetWindowRect().bottom, navigation->GetWindowRect().top);
         EXPECT_EQ(navigation->GetWindowRect().left, before.left);
+        // Dragged back up, it stands where it stood, as for a reader who never moved it.
+        ASSERT_TRUE(Drag(CPoint(grip.x, navigation->GetWindowRect().top + navigation->GetCaptionHeight() / 2), grip));
+        EXPECT_EQ(navigation->GetWindowRect().top, before.top);
+        EXPECT_LE(navigation->GetWindowRect().bottom, training->GetWindowRect().top);
     }
 
     // The page left goes into the training set, the first three pages; the new alternative is
-    // generated from them, named as chosen, and training mode ends.
+    // generated from them, named as chosen, and training mode ends. The guide's picture of the
+    // question the generate button asks, the new alternative's name typed, before OK.
+    shell.ShowDialog = true;
+    bool asked = false;
+    OstraTest::WhenDialogUp<CTemplateChoiceDialog>([&asked](CTemplateChoiceDialog* choice) {
+        asked = true;
+        choice->SetDlgItemText(1189, u"Invoice");
+        OstraTest::ProcessEvents();
+        EXPECT_TRUE(OstraTest::FindCutTexts(choice).empty());
+        EXPECT_FALSE(OstraTest::SaveScreenshot("generate-layout-dialog").empty());
+        OstraTest::ClickButton(choice, IDOK);
+    });
     const int alternative = Generate(shell);
+    EXPECT_TRUE(asked);
     ASSERT_GE(alternative, 0);
     MorvathStudio::ITemplateObject* generated = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(alternative);
 
