@@ -23,7 +23,11 @@ void CPageStripScroller::StartZoom(const TObj::CSize& imageSize)
 
 void CPageStripScroller::OnIdle()
 {
-    if (m_refitPending && GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0) RefitZoom();
+    // The toolkit may take a scroll bar's room from the client area, or give it back, without a
+    // size message: the fit and the rows would then be those of a width the view no longer has,
+    // and a page fitted to the width could be scrolled sideways.
+    const bool clientChanged = !m_host.GetStrip().IsEmpty() && m_host.GetClientArea().Size() != m_laidOutClient;
+    if ((m_refitPending || clientChanged) && GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0) RefitZoom();
 }
 
 void CPageStripScroller::LayoutPages()
@@ -43,7 +47,8 @@ void CPageStripScroller::LayoutPages()
         }
         sources.Add({rect, dpi, startsRow(item)});
     }
-    PageStrip::CStripLayout layout = PageStrip::LayoutPages(sources, m_zoom, m_host.GetClientArea().Width());
+    m_laidOutClient = m_host.GetClientArea().Size();
+    PageStrip::CStripLayout layout = PageStrip::LayoutPages(sources, m_zoom, m_laidOutClient.cx);
     m_host.GetStrip().ApplyLayout(layout, m_zoom);
 }
 
@@ -186,7 +191,8 @@ void CPageStripScroller::RefitZoom()
     m_refitPending = false;
     if (m_host.GetStrip().IsEmpty()) return;
     const TObj::CPoint before = m_host.GetScrollOrigin();
-    ApplyFit(false);
+    // Rows break by the client width, so a new width lays the pages out again even at the same zoom.
+    ApplyFit(m_host.GetClientArea().Size() != m_laidOutClient);
     const TObj::CPoint after = m_host.GetScrollOrigin();
     m_host.ScrollBy(before - after);
 }

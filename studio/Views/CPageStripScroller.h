@@ -74,7 +74,8 @@ public:
     // Window events.
     void OnSize();
     bool OnMouseWheel(Ostra::UINT flags, short delta, Ostra::CPoint point);
-    // A resize that ended with a drag of the frame or a splitter is fitted once it is over.
+    // A resize that ended with a drag of the frame or a splitter is fitted once it is over, and
+    // so is a change of the client area no size message told.
     void OnIdle();
 
 private:
@@ -85,6 +86,8 @@ private:
     int m_fitType = 0;
     bool m_fitting = false;
     bool m_refitPending = false;
+    // The client area the pages were last laid out for.
+    TObj::CSize m_laidOutClient;
     TObj::CUnicodeString m_lastZoomText;
 
     void zoomTo(const TObj::rational& zoom, ImageViewZoom::TZoomChange change, bool zoomGrew);

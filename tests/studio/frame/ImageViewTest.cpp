@@ -105,6 +105,8 @@ TEST_F(ImageViewTest, SamplePagesAtFitWidthWithTheirBoxesAndZoom)
     const TObj::CRect first = view->GetPageRects()[0];
     EXPECT_EQ(view->GetFitType(), 1);
     EXPECT_NEAR(first.Width(), client.Width() - 40, 1);
+    // Nothing to scroll sideways, though a scroll bar took its room without a size message.
+    EXPECT_LE(view->GetTotalSize().cx, client.Width());
     EXPECT_EQ(view->GetReportedZoomText().ToUtf8().substr(0, 2), "W ");
 
     // The element's reference box is built and drawn in the elements colour.
