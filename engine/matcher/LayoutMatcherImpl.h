@@ -224,9 +224,11 @@ struct CLayoutMatcher::TImpl {
     std::vector<std::u16string> tablesNotFound(const std::vector<CMatchedBox>& boxes)
     {
         std::vector<std::u16string> said;
-        for (const auto& [table, messages] : TablesNotFound)
+        for (const auto& entry : TablesNotFound) {
+            const ITemplateObject* table = entry.first;
             if (std::none_of(boxes.begin(), boxes.end(), [&](const CMatchedBox& b) { return b.Object.Ptr() == table; }))
-                said.insert(said.end(), messages.begin(), messages.end());
+                said.insert(said.end(), entry.second.begin(), entry.second.end());
+        }
         TablesNotFound.clear();
         return said;
     }

@@ -303,7 +303,9 @@ void trimLastRow(std::vector<TRowLines>& rows, const CPageContent& page, const C
     }
     double bottom = firstBottom;
     for (size_t l = 1; l < last.size(); l++) {
-        const auto [top, lineBottom] = lineExtent(*last[l]);
+        // Not a structured binding: the lambda below reads `top`, which clang before 16 cannot capture.
+        const std::pair<double, double> extent = lineExtent(*last[l]);
+        const double top = extent.first, lineBottom = extent.second;
         double left = std::numeric_limits<double>::infinity(), right = -left;
         for (const CUprightWord& w : *last[l])
             left = std::min(left, w.Left), right = std::max(right, w.Right);
