@@ -55,14 +55,29 @@ void CTreeTabView::widenTrainingPane()
     if (leaf == nullptr || !m_trainingPane.GetSafeHwnd()) return;
     // The navigation and three rows of each draft list must show together: the splits above the
     // pane give it room from its neighbours, each of which keeps a sixth of its split. A split
-    // further up shares what it gives between the pane and its neighbours below, so the splits
-    // are gone through again until the pane has its height or nothing more can be given.
+    // further up shares what it gives between the pane and its neighbours below, so it gives
+    // first: taking all from the nearest neighbour, the batch next to the pane, would leave it a
+    // couple of rows. The splits are gone through again until the pane has its height or nothing
+    // more can be given.
+    struct CSplitAbove {
+        CTabFrameNode* Node;
+        const CTabFrameNode* Child;
+        int Depth;
+    };
+    std::vector<CSplitAbove> splits;
+    {
+        const CTabFrameNode* child = &leaf->GetNode();
+        int depth = 0;
+        for (CTabFrameNode* node = child->GetParent(); node != nullptr; child = node, node = node->GetParent(), depth++)
+            splits.push_back({node, child, depth});
+    }
     for (int pass = 0; pass < 3; pass++) {
         int need = m_trainingPane.GetWantedHeight() - m_trainingPane.GetClientRect().Height();
         bool changed = false;
-        const CTabFrameNode* child = &leaf->GetNode();
-        int depth = 0;
-        for (CTabFrameNode* node = child->GetParent(); node != nullptr && need > 0; child = node, node = node->GetParent(), depth++) {
+        for (auto split = splits.rbegin(); split != splits.rend() && need > 0; ++split) {
+            CTabFrameNode* node = split->Node;
+            const CTabFrameNode* child = split->Child;
+            const int depth = split->Depth;
             CTabbedMdiFrame* frame = CTabbedMdiFrame::FromNode(node);
             if (frame == nullptr || node->IsSplitSideBySide()) continue;
             CTabbedMdiFrame* first = CTabbedMdiFrame::FromNode(node->GetFirstPane());

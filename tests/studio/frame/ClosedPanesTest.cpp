@@ -13,6 +13,11 @@
 #include "Frame/CElementBrowserFrame.h"
 #include "Frame/CImageTabView.h"
 #include "Frame/CMainSplitter.h"
+#include "Frame/CTrainingSplitFrame.h"
+#include "Frame/CTreeTabView.h"
+#include "Dialogs/Training/CTrainingNavigationDialog.h"
+#include "Views/CTrainingView.h"
+#include "ostra/testing/GuiTestSupport.h"
 #include "PageMouseSupport.h"
 #include "Project/CBatch.h"
 #include "MorvathStudio/ICollections.h"
@@ -385,4 +390,35 @@ TEST_F(ClosedPanesTest, TheClassificationLogOpensItsPageWithTheImageTabClosed)
         EXPECT_EQ(shownPage(), 2);
         EXPECT_EQ(frame->GetImageView()->GetViewMode(), 0);
     }
+}
+
+// Ctrl+T makes room for the training pane's navigation and both draft lists, but not all at the
+// batch's cost: it keeps rows enough to pick pages from. Sizes come from the display server, so
+// they are waited for.
+TEST_F(ClosedPanesTest, TrainingModeShowsTheDraftListsWholeAndLeavesTheBatchItsRows)
+{
+    OpenSampleCopy();
+    keys({"ctrl+t"});
+    ASSERT_TRUE(frame->IsTrainingMode());
+    CTrainingView* training = frame->GetTrainingView();
+    ASSERT_NE(training, nullptr);
+    CTrainingNavigationDialog* navigation = frame->GetTreeTabView()->GetTrainingPane().GetNavigationDialog();
+    ASSERT_NE(navigation, nullptr);
+    CDraftElementsView* lists[] = {&training->GetReferencesList(), &training->GetFieldsList()};
+    auto rows = [&] {
+        return std::to_string(list()->GetCountPerPage()) + " batch rows, " + std::to_string(lists[0]->GetCountPerPage()) + " and " +
+            std::to_string(lists[1]->GetCountPerPage()) + " draft rows";
+    };
+    EXPECT_TRUE(OstraTest::WaitUntil([&] {
+        return list()->GetCountPerPage() >= 4 && lists[0]->GetCountPerPage() >= 3 && lists[1]->GetCountPerPage() >= 3;
+    })) << rows();
+    for (CDraftElementsView* draft : lists) {
+        EXPECT_TRUE(draft->IsWindowVisible());
+        CRect both;
+        EXPECT_FALSE(both.IntersectRect(draft->GetWindowRect(), navigation->GetWindowRect()));
+    }
+    EXPECT_FALSE(OstraTest::SaveScreenshot("training-mode-batch-rows").empty());
+    keys({"ctrl+t"});
+    EXPECT_FALSE(frame->IsTrainingMode());
+    expectMessages(0);
 }
