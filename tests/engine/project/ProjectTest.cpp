@@ -229,6 +229,8 @@ TEST(Project, PagesAddedFromFilesComeBackAfterSaving)
     TObj::CPtr<IPage> open(page);
     ASSERT_NE(second->GetImageHolder(), nullptr);
     EXPECT_EQ(second->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 100);
+    EXPECT_EQ(first->GetPage(), open.Ptr());
+    EXPECT_EQ(first->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 120);
     // Closed, the page object stays the batch's: opened again it is the same, with its edits.
     f.Batch()->CloseOpenPage();
     EXPECT_EQ(first->GetPage(), open.Ptr());
