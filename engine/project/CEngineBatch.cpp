@@ -870,15 +870,30 @@ bool CEngineBatch::IsModified() const
     const CBatchPages& pages = content().Pages;
     if (pages.OrderChanged || !pages.Deleted.IsEmpty())
         return true;
-    for (int i = 0; i < pages.GetCount(); i++) {
-        const CPageRecord* page = pages.GetAt(i);
-        if (page->Dirty || page->RemovedKinds)
+    for (int i = 0; i < pages.GetCount(); i++)
+        if (hasChanges(pages.GetAt(i)))
             return true;
-        for (const auto& [kind, slot] : page->Data)
-            if (slot.Dirty)
-                return true;
-    }
     return false;
+}
+
+bool CEngineBatch::hasChanges(const CPageRecord* page)
+{
+    if (page->Dirty || page->RemovedKinds)
+        return true;
+    for (const auto& [kind, slot] : page->Data)
+        if (slot.Dirty)
+            return true;
+    return false;
+}
+
+void CEngineBatch::forgetChangesTheFileHolds(CPageRecord* page)
+{
+    if (!hasChanges(page) || !m_project->File().HoldsPage(*page))
+        return;
+    page->Dirty = false;
+    page->RemovedKinds = 0;
+    for (auto& [kind, slot] : page->Data)
+        slot.Dirty = false;
 }
 
 //////////////////////////////////////////////////////////////////////////////////////////////
@@ -1164,6 +1179,9 @@ void CEngineBatch::storeMatchResults(const CBatchPages::TPageList& list, int fir
         if (result.Alternative)
             item->ResultObjects.Add(CEngineProject::ReferenceKey(result.Alternative));
         item->Dirty = true;
+        // Results found again as they were saved leave the page as saved, whatever was dropped
+        // on the way to them.
+        forgetChangesTheFileHolds(item);
         changed(item);
         if (IProgressCallback* callback = ProgressCallback())
             callback->OnPageProcessed(item);

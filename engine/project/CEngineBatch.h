@@ -154,6 +154,10 @@ private:
     // Reports the progress of a request over many items and asks whether to go on.
     bool step(int done, int total) const;
     void changed(CPageRecord* page) const;
+    // Whether the page has change marks: a save would write its row or some of its data.
+    static bool hasChanges(const CPageRecord* page);
+    // Clears the page's change marks when the file holds the page as a save would write it.
+    void forgetChangesTheFileHolds(CPageRecord* page);
     // Writes `image` as a new image file of `page` (the old file goes once the project is saved).
     void storeImage(CEnginePageItem* page, Image::IImage* image);
     // The format code page images of the least colour type `least` are kept in.

@@ -155,6 +155,38 @@ int readDocument(const CSqliteStatement& query, int column, const TObj::CUnicode
     return static_cast<int>(document);
 }
 
+// The page row the query stands on, its columns those of PageColumns.
+void readPageRow(const CSqliteStatement& query, CPageRecord& page, const TObj::CUnicodeString& path)
+{
+    page.Id = query.GetInt64(0);
+    page.Number = query.GetInt(1);
+    page.ImageFile = query.GetString(2);
+    page.SourcePath = query.GetString(3);
+    page.SourcePage = query.GetInt(4);
+    page.Width = query.GetInt(5);
+    page.Height = query.GetInt(6);
+    page.XResolution = query.GetInt(7);
+    page.YResolution = query.GetInt(8);
+    page.SourceDocument = readDocument(query, 9, path);
+    page.ReferenceDocument = readDocument(query, 10, path);
+    page.Flags = static_cast<unsigned>(query.GetInt(11));
+    page.DataKinds = static_cast<unsigned>(query.GetInt(12)) & PageDataKindsAll;
+    page.Comment = query.GetString(13);
+    page.ErrorText = query.GetString(14);
+    page.ReferenceObject = query.GetString(15);
+    page.ResultObjects = splitNames(query.GetString(16));
+}
+
+// Whether two records give the same page row.
+bool sameRow(const CPageRecord& a, const CPageRecord& b)
+{
+    return a.Id == b.Id && a.Number == b.Number && a.ImageFile == b.ImageFile && a.SourcePath == b.SourcePath &&
+        a.SourcePage == b.SourcePage && a.Width == b.Width && a.Height == b.Height && a.XResolution == b.XResolution &&
+        a.YResolution == b.YResolution && a.SourceDocument == b.SourceDocument && a.ReferenceDocument == b.ReferenceDocument &&
+        a.Flags == b.Flags && a.DataKinds == b.DataKinds && a.Comment == b.Comment && a.ErrorText == b.ErrorText &&
+        a.ReferenceObject == b.ReferenceObject && joinNames(a.ResultObjects) == joinNames(b.ResultObjects);
+}
+
 } // namespace
 
 void CProjectFile::createSchema(CSqliteDatabase& database)
@@ -319,23 +351,7 @@ void CProjectFile::load(CProjectContent& content)
         CSqliteStatement query(m_database, (std::string("SELECT ") + PageColumns + " FROM pages").c_str());
         while (query.Step()) {
             TObj::CPtr<CPageRecord> page(content.MakePage());
-            page->Id = query.GetInt64(0);
-            page->Number = query.GetInt(1);
-            page->ImageFile = query.GetString(2);
-            page->SourcePath = query.GetString(3);
-            page->SourcePage = query.GetInt(4);
-            page->Width = query.GetInt(5);
-            page->Height = query.GetInt(6);
-            page->XResolution = query.GetInt(7);
-            page->YResolution = query.GetInt(8);
-            page->SourceDocument = readDocument(query, 9, path);
-            page->ReferenceDocument = readDocument(query, 10, path);
-            page->Flags = static_cast<unsigned>(query.GetInt(11));
-            page->DataKinds = static_cast<unsigned>(query.GetInt(12)) & PageDataKindsAll;
-            page->Comment = query.GetString(13);
-            page->ErrorText = query.GetString(14);
-            page->ReferenceObject = query.GetString(15);
-            page->ResultObjects = splitNames(query.GetString(16));
+            readPageRow(query, *page, path);
             if (page->Id <= 0 || page->Id > CBatchPages::LastPageId || !ids.insert(page->Id).second)
                 TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"page id");
             if (!IsPlainFileName(page->ImageFile))
@@ -841,6 +857,38 @@ void CProjectFile::RequireOtherFile(const TObj::CUnicodeString& path) const
     // to the file this connection reads.
     if (IsSameFile(path, m_database.GetPath()))
         TObj::GenerateCheck(ERR_PRJ_SAME_FILE, path);
+}
+
+bool CProjectFile::HoldsPage(const CPageRecord& page)
+{
+    // A file another writer changed since is no measure of what our save would write.
+    if (!m_database.IsOpen() || dataVersion() != m_dataVersion || fingerprint() != m_seen)
+        return false;
+    CSqliteStatement row(m_database, (std::string("SELECT ") + PageColumns + " FROM pages WHERE id = ?").c_str());
+    row.Bind(1, page.Id);
+    if (!row.Step())
+        return false;
+    CPageRecord stored;
+    readPageRow(row, stored, m_database.GetPath());
+    if (!sameRow(stored, page))
+        return false;
+    CSqliteStatement data(m_database, "SELECT content FROM page_data WHERE page_id = ? AND kind = ?");
+    for (unsigned kind = 1; kind <= PageDataKindLast; kind <<= 1) {
+        const auto slot = page.Data.find(kind);
+        const bool held = page.DataKinds & kind;
+        // Data in memory and unchanged is what the file holds; so is data never read.
+        if (held && (slot == page.Data.end() || (!slot->second.Dirty && !(page.RemovedKinds & kind))))
+            continue;
+        // A kind the page lacks and never lost since the save is in the file's row neither.
+        if (!held && !(page.RemovedKinds & kind))
+            continue;
+        data.Reset();
+        data.Bind(1, page.Id).Bind(2, static_cast<int64_t>(kind));
+        const bool stored = data.Step();
+        if (stored != held || (held && data.GetBlob(0) != slot->second.Content))
+            return false;
+    }
+    return true;
 }
 
 std::vector<uint8_t> CProjectFile::ReadPageData(int64_t pageId, unsigned kind)

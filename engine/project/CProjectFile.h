@@ -58,6 +58,10 @@ public:
     // it may hold another project's images now.
     void RequireInPlace() const;
 
+    // Whether the file holds `page` as a save would write it: its row, and the data of every
+    // kind it changed or removed since. False when another writer changed the file since this
+    // connection read or wrote it.
+    bool HoldsPage(const CPageRecord& page);
     // The stored page data of one kind of a page; empty when it has none.
     std::vector<uint8_t> ReadPageData(int64_t pageId, unsigned kind);
 

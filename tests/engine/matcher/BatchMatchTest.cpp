@@ -34,6 +34,7 @@
 
 #include <atomic>
 #include <climits>
+#include <functional>
 
 using namespace MorvathStudio;
 using TObj::CPtr;
@@ -253,6 +254,84 @@ TEST_F(BatchMatch, OneElementAloneAndCancel)
     EXPECT_EQ(progress.Processed, (std::vector<int>{1, 2}));
     EXPECT_TRUE(batch()->GetPageItem(1)->HasPageData(PDK_MatchingResult));
     EXPECT_FALSE(batch()->GetPageItem(3)->HasPageData(PDK_MatchingResult));
+}
+
+// A match that finds again what was saved leaves the project as saved, however the old results
+// went first; one that finds something else marks it, and a save keeps what it found.
+TEST_F(BatchMatch, MatchingAgainMarksTheProjectOnlyWhenTheResultsDiffer)
+{
+    const int results = PDK_MatchingResult | PDK_MatchingResultData;
+    batch()->Match(all(), project->GetTemplate(), -1, nullptr);
+    project->Save();
+    ASSERT_FALSE(project->IsModified());
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+    } again[] = {
+        {"every page", [&] { batch()->Match(all(), project->GetTemplate(), -1, nullptr); }},
+        {"after its results were deleted",
+            [&] {
+                batch()->DeletePageData(all(), results);
+                batch()->Match(all(), project->GetTemplate(), -1, nullptr);
+            }},
+        {"the page of its own alone",
+            [&] {
+                CPageItems third;
+                third.Add(CPtr<IPageItem>(batch()->GetPageItem(3)));
+                batch()->DeletePageData(third, results);
+                batch()->Match(third, project->GetTemplate(), -1, nullptr);
+            }},
+    };
+    for (const auto& match : again) {
+        SCOPED_TRACE(match.Name);
+        match.Run();
+        EXPECT_FALSE(project->IsModified());
+        EXPECT_EQ(amountOn(3), "99.00");
+    }
+
+    // An element test finds other results than the layout; again, the same ones.
+    batch()->MatchElement(all(), project->GetTemplate(), amount, nullptr);
+    EXPECT_TRUE(project->IsModified());
+    project->Save();
+    batch()->MatchElement(all(), project->GetTemplate(), amount, nullptr);
+    EXPECT_FALSE(project->IsModified());
+
+    // A match stopped after the first document leaves the last page without the results the
+    // file holds.
+    batch()->DeletePageData(all(), results);
+    progress.StopAfterPage = 2;
+    batch()->Match(all(), project->GetTemplate(), -1, nullptr);
+    progress.StopAfterPage = 0;
+    progress.StopAfter = INT_MAX;
+    EXPECT_FALSE(batch()->GetPageItem(3)->HasPageData(PDK_MatchingResult));
+    EXPECT_TRUE(project->IsModified());
+    project->Save();
+
+    // The layout changed and saved, then matched: the label is no longer found. The new results
+    // mark the project, and a save keeps them.
+    const auto labelFoundOn = [&](int number) {
+        const ITemplateObject* label = project->GetTemplate()->FindElement(u"Label");
+        IPageLayout* layout = batch()->GetPage(batch()->GetPageItem(number))->GetMatchedLayout();
+        IBoxes* boxes = layout ? layout->GetElementBoxes() : nullptr;
+        for (int i = 0; boxes && i < boxes->GetSize(); i++)
+            if (boxes->GetAt(i)->GetTemplateObject() == label && !boxes->GetAt(i)->IsNotPresent())
+                return true;
+        return false;
+    };
+    batch()->Match(all(), project->GetTemplate(), -1, nullptr);
+    project->Save();
+    ASSERT_TRUE(labelFoundOn(3));
+    dynamic_cast<IStaticTextElement*>(project->GetTemplate()->FindElement(u"Label"))->SetText(u"Subtotal");
+    project->Save();
+    ASSERT_FALSE(project->IsModified());
+    batch()->Match(all(), project->GetTemplate(), -1, nullptr);
+    EXPECT_FALSE(labelFoundOn(3));
+    EXPECT_TRUE(project->IsModified());
+    project->Save();
+    reopen();
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_TRUE(batch()->GetPageItem(3)->HasPageData(PDK_MatchingResult));
+    EXPECT_FALSE(labelFoundOn(3));
 }
 
 // Matching reads list parameters (the layout's languages, a letter chain's alphabet parts, a

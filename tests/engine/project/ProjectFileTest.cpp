@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "CProjectFile.h"
@@ -368,4 +369,79 @@ TEST(ProjectFile, CountersAndIdsOpenOnlyWithinWhatASaveWrites)
     ExpectSamePages(content.Pages, reopened.Pages);
     EXPECT_EQ(reopened.Pages.GetAt(2)->Id, CBatchPages::LastPageId);
     EXPECT_EQ(reopened.Pages.NextDocumentId, CBatchPages::LastDocumentId + 1);
+}
+
+// Whether the file holds a page as a save would write it, after each kind of change: only what
+// a save would leave as it is counts as held.
+TEST(ProjectFile, HoldsAPageOnlyAsASaveWouldWriteIt)
+{
+    CScratchFolder folder;
+    const TObj::CUnicodeString path = folder.File("held.zqm");
+    {
+        CProjectContent content;
+        CProjectFile file;
+        file.Create(path, content);
+        content.Pages.Append(MakePage(1));
+        SetData(content.Pages.GetAt(0), PDK_MatchingResult, {1, 2, 3});
+        SetData(content.Pages.GetAt(0), PDK_ImageObjects, {7});
+        file.Save(content);
+    }
+    const auto removeKind = [](CPageRecord& page, unsigned kind) {
+        page.DataKinds &= ~kind;
+        page.RemovedKinds |= kind;
+        page.Data.erase(kind);
+    };
+    const struct {
+        const char* Change;
+        std::function<void(CPageRecord&)> Make;
+        bool Held;
+    } cases[] = {
+        {"none", [](CPageRecord&) {}, true},
+        {"a field", [](CPageRecord& page) { page.Comment = u"other"; }, false},
+        {"a field and back", [](CPageRecord& page) { page.Comment = u"other"; page.Comment = MakePage(1)->Comment; page.Dirty = true; }, true},
+        {"a flag", [](CPageRecord& page) { page.SetFlag(PF_MatchedFirst, true); }, false},
+        {"the result names", [](CPageRecord& page) { page.ResultObjects.DeleteAll(); }, false},
+        {"data set to the same", [](CPageRecord& page) { SetData(&page, PDK_MatchingResult, {1, 2, 3}); }, true},
+        {"data set to other bytes", [](CPageRecord& page) { SetData(&page, PDK_MatchingResult, {1, 2}); }, false},
+        {"data removed", [&](CPageRecord& page) { removeKind(page, PDK_MatchingResult); }, false},
+        {"data removed and set to the same",
+            [&](CPageRecord& page) {
+                removeKind(page, PDK_MatchingResult);
+                SetData(&page, PDK_MatchingResult, {1, 2, 3});
+                page.Dirty = true;
+            },
+            true},
+        {"a kind the file lacks", [](CPageRecord& page) { SetData(&page, PDK_TrainingData, {5}); }, false},
+        {"a kind added and removed",
+            [&](CPageRecord& page) {
+                SetData(&page, PDK_TrainingData, {5});
+                removeKind(page, PDK_TrainingData);
+            },
+            true},
+    };
+    for (const auto& c : cases) {
+        CProjectContent content;
+        CProjectFile file;
+        file.Open(path, content);
+        CPageRecord& page = *content.Pages.GetAt(0);
+        c.Make(page);
+        EXPECT_EQ(file.HoldsPage(page), c.Held) << c.Change;
+    }
+
+    CProjectContent content;
+    CProjectFile file;
+    file.Open(path, content);
+    // A page the file never had.
+    content.Pages.Append(MakePage(2));
+    EXPECT_FALSE(file.HoldsPage(*content.Pages.GetAt(1)));
+    // Another writer's save: the file no longer tells what ours would write.
+    EXPECT_TRUE(file.HoldsPage(*content.Pages.GetAt(0)));
+    {
+        CProjectContent other;
+        CProjectFile writer;
+        writer.Open(path, other);
+        other.Pages.GetAt(0)->Dirty = true;
+        writer.Save(other);
+    }
+    EXPECT_FALSE(file.HoldsPage(*content.Pages.GetAt(0)));
 }
