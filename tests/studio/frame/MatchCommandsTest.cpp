@@ -1,10 +1,13 @@
 // The match commands of the main frame over a copy of the sample project: the layout matched
 // on every page, the image view showing the matched layout and the hypotheses beside it.
 #include "ProjectFrameFixture.h"
+#include "PageMouseSupport.h"
+#include "RealInputSupport.h"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "../StudioProjectSupport.h"
@@ -20,6 +23,7 @@
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CBatchProcess.h"
+#include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
 #include "Project/CTemplateObjectPres.h"
 #include "Views/CHypothesisView.h"
@@ -314,6 +318,145 @@ TEST_F(MatchCommandsTest, ATableWithoutColumnHeadingsSaysWhyItIsNotFound)
     EXPECT_NE(log.find(said.substr(0, said.find("%1"))), std::string::npos) << log;
     EXPECT_NE(log.find(items->GetName().ToUtf8()), std::string::npos) << log;
     frame->CloseProject(false);
+}
+
+// Matching by the keyboard over a copy of the sample project, with the title and Close Project
+// watched: the project is marked changed only when a save would write something new.
+class MatchAgainTest : public PageMouseFixture {
+protected:
+    void SetUp() override
+    {
+        PageMouseFixture::SetUp();
+        CopySample(folder.Path() / "Invoices");
+        Open();
+    }
+    CBatchView* list() { return frame->GetBatchView(); }
+    // F5 on a row clicked, or on every row (Ctrl+A after the click), the match waited for.
+    void matchRow(int row, bool all = false)
+    {
+        const std::string label = all ? "F5 on every row" : "F5 on row " + std::to_string(row + 1);
+        ClickAt(label + ": the row", BatchRowOnScreen(list(), row));
+        if (all) GiveInput(label + ": Ctrl+A", {"key", "ctrl+a", "sleep", "0.2"});
+        GiveInput(label, {"key", "F5", "sleep", "0.3"});
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return OstraTest::GetShownTopLevelWindows().size() == 1; }, 60000)) << label;
+        Settle();
+        EXPECT_TRUE(OstraTest::TakeMessages().empty()) << label;
+    }
+    void save()
+    {
+        list()->SetFocus();
+        GiveInput("Ctrl+S", {"key", "ctrl+s", "sleep", "0.3"});
+        Settle();
+        ASSERT_FALSE(frame->GetProject()->IsModified());
+    }
+    // The title shows "*" exactly when `changed`.
+    void expectMarked(bool changed, const std::string& when)
+    {
+        Settle();
+        EXPECT_EQ(frame->GetProject()->IsModified(), changed) << when;
+        EXPECT_EQ(frame->GetWindowText().Find(u'*') != -1, changed) << when << ": \"" << frame->GetWindowText().ToUtf8() << "\"";
+        // The image pane's caption marks unsaved edits of its pages' reference layouts only.
+        if (CImageView* shown = frame->GetImageView(); shown && !changed)
+            EXPECT_EQ(shown->GetWindowText().Find(u'*'), -1) << when << ": \"" << shown->GetWindowText().ToUtf8() << "\"";
+    }
+    // Close Project, answered No: how often it asked to save.
+    long closeAsks()
+    {
+        CRecordedAnswers answers(IDNO);
+        {
+            TObj::CMessageHandlerSwitcher answering(&answers);
+            frame->CloseProject(true);
+        }
+        Settle();
+        EXPECT_EQ(frame->GetProject(), nullptr);
+        view = nullptr;
+        return std::count(answers.Asked.begin(), answers.Asked.end(), TObj::CMessage("MSG_SH_SAVE_PROJECT").UnicodeStr());
+    }
+    // A static text element added to the layout's first alternative, as the objects tree adds it.
+    void addElement(const char16_t* name)
+    {
+        CObjectTreePres* tree = frame->GetProject()->GetObjectTree();
+        tree->FindPresentation(frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0))
+            ->CreateChildElement(MorvathStudio::ET_StaticText, name, nullptr);
+        Settle();
+    }
+    // Match Element with the layout's first element chosen in the tree, on the row clicked.
+    void testElementOnRow(int row)
+    {
+        ClickAt("the row of the element test", BatchRowOnScreen(list(), row));
+        MorvathStudio::ITemplateObject* layout = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0);
+        MorvathStudio::ITemplateObject* element = nullptr;
+        for (int i = 0; element == nullptr && i < layout->GetItems()->GetCount(); i++)
+            if (dynamic_cast<MorvathStudio::IElement*>(layout->GetItems()->GetItem(i)) && !layout->GetItems()->GetItem(i)->IsDisabled())
+                element = layout->GetItems()->GetItem(i);
+        ASSERT_NE(element, nullptr);
+        frame->GetProject()->GetObjectTree()->SelectObject(element);
+        list()->SetFocus();
+        OstraTest::ChooseMenuCommand(frame, ID_MATCH_ELEMENT);
+        Settle();
+        EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    }
+
+    StudioProjects::CScratchFolder folder;
+};
+
+TEST_F(MatchAgainTest, MatchingAgainWithTheSavedResultsLeavesTheProjectAsSaved)
+{
+    matchRow(0, true);
+    expectMarked(true, "every page matched");
+    save();
+    const struct {
+        const char* Match;
+        std::function<void()> Run;
+    } again[] = {
+        {"F5 on one row", [&] { matchRow(2); }},
+        {"F5 on every row", [&] { matchRow(0, true); }},
+        {"F5 on a row in training mode",
+            [&] {
+                GiveInput("Ctrl+T", {"key", "ctrl+t", "sleep", "0.3"});
+                Settle();
+                ASSERT_TRUE(frame->IsTrainingMode());
+                matchRow(3);
+                GiveInput("Ctrl+T", {"key", "ctrl+t", "sleep", "0.3"});
+                Settle();
+                ASSERT_FALSE(frame->IsTrainingMode());
+            }},
+    };
+    for (const auto& match : again) {
+        match.Run();
+        expectMarked(false, match.Match);
+    }
+    // An element tested finds other results than the layout did; tested again, the same.
+    testElementOnRow(2);
+    expectMarked(true, "an element tested");
+    save();
+    testElementOnRow(2);
+    expectMarked(false, "the element tested again");
+    EXPECT_EQ(closeAsks(), 0);
+}
+
+TEST_F(MatchAgainTest, MatchingWithOtherResultsMarksTheProjectAndTheSaveKeepsThem)
+{
+    matchRow(2);
+    save();
+    // The layout gains an element, saved before the match: the page's results then differ.
+    addElement(u"Stamp");
+    save();
+    expectMarked(false, "the layout changed and saved");
+    matchRow(2);
+    expectMarked(true, "matched with the new element");
+    save();
+    EXPECT_EQ(closeAsks(), 0);
+    // The file kept what the last match found: found again after reopening, it changes nothing.
+    Open();
+    matchRow(2);
+    expectMarked(false, "matched again after reopening");
+    // A match with other results asks to save at Close Project.
+    addElement(u"Seal");
+    save();
+    matchRow(2);
+    expectMarked(true, "matched with another new element");
+    EXPECT_EQ(closeAsks(), 1);
 }
 
 } // namespace

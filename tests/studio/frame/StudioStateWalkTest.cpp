@@ -8,8 +8,7 @@
 // - it answers within a second and reports no internal error;
 // - the title has its "*" exactly when what a save would write differs from the file (a copy
 //   saved beside it, compared table by table, and the unsaved reference layouts of the opened
-//   and shown pages), and Close Project asks to save exactly then (a page matched again with the
-//   results it had is let be marked changed: matching drops a page's results before it runs);
+//   and shown pages), and Close Project asks to save exactly then;
 // - the image view's mode is one the project allows, and the one the mode menu marks;
 // - after a child window closes, the keyboard is back in the window that had it, and no window
 //   is left behind.
@@ -198,11 +197,8 @@ protected:
         if (kind == "close-pane") closePane(c, label);
         else if (kind == "bring-pane") keysToFrame(label, {"alt+" + str(1 + c % 5)});
         else if (kind == "training") training(c, label);
-        else if (kind == "match") {
-            matchedSinceSave = true;
-            matchPage(c, label);
-        } else if (kind == "match-element") {
-            matchedSinceSave = true;
+        else if (kind == "match") matchPage(c, label);
+        else if (kind == "match-element") {
             clickTreeRow(c, label);
             menuCommand(ID_MATCH_ELEMENT, label);
         } else if (kind == "mode") menuCommand(ModeCommands[c % std::size(ModeCommands)], label);
@@ -611,14 +607,8 @@ protected:
         const auto titled = [&](bool modified) {
             return CMainFrame::FormatTitle(true, project->GetEngineProject()->GetDescription(), modified, CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr());
         };
-        // Matching drops a page's results before it matches: matched again with the same results,
-        // a page is marked changed though a save would write what the file holds.
-        if (!differs && matchedSinceSave && frame->GetWindowText() == titled(true))
-            fprintf(stderr, "  (marked changed by matching again, with the same results)\n");
-        else
-            EXPECT_EQ(frame->GetWindowText().ToUtf8(), titled(differs).ToUtf8())
-                << label << ": the project " << (differs ? "differs from its file" : "is as saved");
-        if (!project->IsModified()) matchedSinceSave = false;
+        EXPECT_EQ(frame->GetWindowText().ToUtf8(), titled(differs).ToUtf8())
+            << label << ": the project " << (differs ? "differs from its file" : "is as saved");
         CImageView* shown = frame->GetImageView();
         if (shown != nullptr && shown->GetCurrentPage() != nullptr) {
             const int mode = shown->GetViewMode();
@@ -635,8 +625,6 @@ protected:
 
     StudioProjects::CScratchFolder folder;
     CRecordedAnswers answers{IDYES};
-    // A match ran since the project was last as saved.
-    bool matchedSinceSave = false;
 };
 
 unsigned envNumber(const char* name, unsigned fallback)
