@@ -1,5 +1,6 @@
 // The match commands of the main frame over a copy of the sample project: the layout matched
-// on every page, the image view showing the matched layout and the hypotheses beside it.
+// on every page, the image view showing the matched layout and the hypotheses beside it, and
+// the project marked changed by a match only when it found something else than the file holds.
 #include "ProjectFrameFixture.h"
 #include "PageMouseSupport.h"
 #include "RealInputSupport.h"
