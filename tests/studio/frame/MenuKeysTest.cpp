@@ -1,6 +1,7 @@
 // Every shortcut a main menu shows, pressed with the real keyboard while each pane of a project
 // has it: where the menu's entry is enabled, the key runs that entry's command (or the command
-// the pane itself binds the key to).
+// the pane itself binds the key to). And a menu's letter with Alt, then an item's letter, with the
+// keyboard in each pane and field of the main window.
 #include <filesystem>
 #include <functional>
 #include <memory>
