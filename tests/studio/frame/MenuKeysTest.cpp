@@ -310,7 +310,8 @@ TEST_F(MenuKeysTest, EveryMenuKeyWorksInTheHypothesesPane)
 
 TEST_F(MenuKeysTest, EveryMenuKeyWorksInThePropertiesPane)
 {
-    PressEveryMenuKeyIn(ID_VIEW_PROPERTIES, frame->GetPropertiesView()->GetParent(), {});
+    // The keyboard is in the pane's list: Ctrl+Space selects or unselects its focused row.
+    PressEveryMenuKeyIn(ID_VIEW_PROPERTIES, frame->GetPropertiesView()->GetParent(), {}, {"Ctrl+Space"});
 }
 
 // The keys of each pane's own tables, pressed with the real keyboard in the pane.
@@ -354,6 +355,23 @@ TEST_F(MenuKeysTest, MenuLettersAndKeysWorkWithTheKeyboardInAnyPaneOrField)
              GiveInput("Alt+5", {"key", "alt+5", "sleep", "0.3"});
              return frame->GetPropertiesView()->GetParent();
          }, {}},
+        // Enter opens the focused row's value in its editor, where the value can be selected
+        // and copied.
+        {"a value opened in the properties pane", [&]() -> CWindow* {
+             GiveInput("Alt+5, Down, Enter", {"key", "alt+5", "sleep", "0.3", "key", "Down", "sleep", "0.2", "key", "Return", "sleep", "0.3"});
+             EXPECT_NE(frame->GetPropertiesView()->GetEditControl(), nullptr) << "Enter opened no editor";
+             return frame->GetPropertiesView()->GetEditControl();
+         }, [&] {
+             CEdit* editor = frame->GetPropertiesView()->GetEditControl();
+             ASSERT_NE(editor, nullptr);
+             GiveInput("End, Shift+Home in the value", {"key", "End", "key", "shift+Home", "sleep", "0.2"});
+             int start = -1, end = -1;
+             editor->GetSel(start, end);
+             EXPECT_EQ(start, 0);
+             EXPECT_EQ(end, editor->GetWindowText().Length()) << "Shift+Home selected no whole value";
+             GiveInput("Escape", {"key", "Escape", "sleep", "0.3"});
+         }},
+        {"the zoom field on the toolbar", [&] { return clickInto("the zoom field", &frame->GetBars().GetScaleComboBox(), 12); }, {}},
         {"the element browser's search field", [&]() -> CWindow* {
              GiveInput("Ctrl+E", {"key", "ctrl+e", "sleep", "0.3"});
              return clickInto("the search field", search(), 12);
@@ -377,6 +395,9 @@ TEST_F(MenuKeysTest, MenuLettersAndKeysWorkWithTheKeyboardInAnyPaneOrField)
              return nullptr;
          }, {}},
         {"the training pane's page field", [&] { return clickInto("the page field", navigation()->GetDlgItem(1623)); }, {}},
+        {"the training pane's list of field drafts", [&] {
+             return clickInto("the field drafts", &frame->GetTreeTabView()->GetTrainingPane().GetTrainingView().GetFieldsList());
+         }, {}},
         {"the training pane's navigation mode", [&] {
              // It shows with the navigation's further options. A click opens the combo's list;
              // Escape closes it and leaves the keyboard there.
