@@ -333,12 +333,14 @@ TEST_F(MenuKeysTest, EveryKeyOfThePanesOwnTablesWorksInThem)
 // window in turn, reached as a user reaches it; the field's own keys stay its own.
 TEST_F(MenuKeysTest, MenuLettersAndKeysWorkWithTheKeyboardInAnyPaneOrField)
 {
+    // Controls of the element browser's search and of the training navigation.
+    constexpr UINT IDC_BROWSER_NAME = 1723, IDC_PAGES = 1623, IDC_MODE = 1626, IDC_DETAILS = 1702;
     // The hypotheses pane comes once a page has a result to show.
     OstraTest::ChooseMenuCommand(frame, ID_MATCH_LAYOUT);
     OstraTest::ProcessEvents();
     CObjectsTreeView* tree = frame->GetObjectsTreeView();
     auto navigation = [&]() -> CTrainingNavigationDialog* { return frame->GetTreeTabView()->GetTrainingPane().GetNavigationDialog(); };
-    auto search = [&] { return frame->GetElementBrowserFrame()->GetView().GetSearch().GetDlgItem(1723); };
+    auto search = [&] { return frame->GetElementBrowserFrame()->GetView().GetSearch().GetDlgItem(IDC_BROWSER_NAME); };
     struct CPlace {
         std::string name;
         // Puts the keyboard there by real input; where it must then be (null: not told).
@@ -380,7 +382,7 @@ TEST_F(MenuKeysTest, MenuLettersAndKeysWorkWithTheKeyboardInAnyPaneOrField)
              EXPECT_EQ(search()->GetWindowText().ToUtf8(), "ab") << "typing in the search field";
          }},
         // A click on the tree's selected row starts editing its name a moment later; training
-        // mode, started at once, hides the tree first.
+        // mode, started at once, hides the tree first. The pause lets that moment pass.
         {"the training pane, Ctrl+T pressed right after a click on the tree's selected row", [&]() -> CWindow* {
              GiveInput("Alt+2", {"key", "alt+2", "sleep", "0.3"});
              HTREEITEM last = nullptr;
@@ -394,15 +396,15 @@ TEST_F(MenuKeysTest, MenuLettersAndKeysWorkWithTheKeyboardInAnyPaneOrField)
              EXPECT_TRUE(frame->IsTrainingMode());
              return nullptr;
          }, {}},
-        {"the training pane's page field", [&] { return clickInto("the page field", navigation()->GetDlgItem(1623)); }, {}},
+        {"the training pane's page field", [&] { return clickInto("the page field", navigation()->GetDlgItem(IDC_PAGES)); }, {}},
         {"the training pane's list of field drafts", [&] {
              return clickInto("the field drafts", &frame->GetTreeTabView()->GetTrainingPane().GetTrainingView().GetFieldsList());
          }, {}},
         {"the training pane's navigation mode", [&] {
              // It shows with the navigation's further options. A click opens the combo's list;
              // Escape closes it and leaves the keyboard there.
-             if (!navigation()->GetDlgItem(1626)->IsWindowVisible()) clickInto("More Options", navigation()->GetDlgItem(1702));
-             CWindow* modes = navigation()->GetDlgItem(1626);
+             if (!navigation()->GetDlgItem(IDC_MODE)->IsWindowVisible()) clickInto("More Options", navigation()->GetDlgItem(IDC_DETAILS));
+             CWindow* modes = navigation()->GetDlgItem(IDC_MODE);
              EXPECT_TRUE(modes->IsWindowVisible());
              clickInto("the navigation mode", modes);
              GiveInput("Escape", {"key", "Escape", "sleep", "0.3"});
