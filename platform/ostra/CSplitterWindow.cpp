@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CSplitterWindow, CFrameWindow)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_CAPTURECHANGED()
+    ON_WM_SETFOCUS()
     ON_MESSAGE(WM_GETMINMAXINFO, &CSplitterWindow::OnGetMinMaxInfo)
 END_MESSAGE_MAP()
 
@@ -168,6 +169,14 @@ void CSplitterWindow::OnIdleUpdate()
     CWindow* focus = GetFocus();
     if (focus && m_first && IsDescendant(m_first, focus)) m_active = m_first;
     else if (focus && m_second && IsDescendant(m_second, focus)) m_active = m_second;
+}
+
+void CSplitterWindow::OnSetFocus(CWindow*)
+{
+    // The splitter takes no keys itself: the keyboard goes on to the pane it was last in, or to
+    // the first shown, so that a pane brought up by a command answers its keys at once.
+    CWindow* pane = isShown(m_active) ? m_active : isShown(m_first) ? m_first : isShown(m_second) ? m_second : nullptr;
+    if (pane) pane->SetFocus();
 }
 
 void CSplitterWindow::OnPaint()

@@ -57,6 +57,7 @@ public:
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnCaptureChanged(CWindow* window);
+    void OnSetFocus(CWindow* old);
 
 private:
     bool isShown(const CWindow* pane) const;

@@ -151,6 +151,13 @@ HWND CTreeCtrl::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeS
         t->Bind(wxEVT_TREE_BEGIN_RDRAG, [drag](wxTreeEvent& e) { drag(e, TVN_BEGINRDRAG); });
     }
     t->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, [this, t, notify](wxTreeEvent& e) {
+        // A click on the selected row starts the edit a moment later, when the tree may have
+        // been hidden meanwhile (its tab left, its pane closed): an edit there would take the
+        // keyboard into a field nobody sees, and the window's keys, menus' included, into it.
+        if (!t->IsShownOnScreen()) {
+            e.Veto();
+            return;
+        }
         // The edit control exists only after this event: the parent is asked once it does.
         const wxTreeItemId id = e.GetItem();
         t->CallAfter([this, t, id, notify] {

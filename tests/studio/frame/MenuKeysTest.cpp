@@ -1,6 +1,7 @@
 // Every shortcut a main menu shows, pressed with the real keyboard while each pane of a project
 // has it: where the menu's entry is enabled, the key runs that entry's command (or the command
-// the pane itself binds the key to).
+// the pane itself binds the key to). And a menu's letter with Alt, then an item's letter, with the
+// keyboard in each pane and field of the main window.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,12 +10,19 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "CommandIds.h"
 #include "Dialogs/Controls/CPropertiesView.h"
+#include "Dialogs/Training/CTrainingNavigationDialog.h"
+#include "Frame/CElementBrowserFrame.h"
+#include "Frame/CTreeTabView.h"
+#include "Views/CClassificationLogView.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
 #include "Project/CTemplateObjectPres.h"
 #include "ProjectFrameFixture.h"
+#include "RealInputSupport.h"
 #include "Views/CBatchView.h"
 #include "Views/CHypothesisView.h"
 #include "Views/CImageView.h"
@@ -99,6 +107,18 @@ void closeModeless(CMainFrame* frame)
     for (CWindow* window : OstraTest::GetShownTopLevelWindows())
         if (window != frame && CWindow::IsWindow(window->GetSafeHwnd())) window->SendMessage(WM_CLOSE);
     OstraTest::ProcessEvents();
+}
+
+// How many windows of this program the display server shows: a combo's list, a menu, comes as
+// one of its own.
+int shownServerWindows()
+{
+    FILE* tool = popen(("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " 2>/dev/null").c_str(), "r");
+    int count = 0;
+    char line[64];
+    while (tool && fgets(line, sizeof line, tool)) count++;
+    if (tool) pclose(tool);
+    return count;
 }
 
 class MenuKeysTest : public ProjectFrameFixture {
@@ -221,6 +241,45 @@ protected:
         return false;
     }
 
+    // With the keyboard in `place` (null: wherever the studio put it), a menu's letter and an
+    // item's letter choose the item (View > Status Bar by Alt+V, S) and Ctrl+S saves, and the
+    // keyboard stays where it was.
+    void ExpectMenuKeysWorkIn(const std::string& name, CWindow* place)
+    {
+        EXPECT_TRUE(place == nullptr || isInside(CWindow::GetFocus(), place)) << name << ": the keyboard is not there";
+        const bool bar = frame->GetStatusBarControl().IsWindowVisible();
+        ran.clear();
+        GiveInput(name + ": Alt+V, S", {"key", "alt+v", "sleep", "0.4", "key", "s", "sleep", "0.2"});
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return ran.contains(ID_VIEW_STATUS_BAR); }, 3000)) << name << ": Alt+V, S chose nothing";
+        EXPECT_NE(frame->GetStatusBarControl().IsWindowVisible(), bar) << name << ": the status bar stayed as it was";
+        ran.clear();
+        GiveInput(name + ": Ctrl+S", {"key", "ctrl+s", "sleep", "0.2"});
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return ran.contains(ID_SAVE_PROJECT); }, 3000)) << name << ": Ctrl+S saved nothing";
+        EXPECT_TRUE(place == nullptr || isInside(CWindow::GetFocus(), place)) << name << ": the keyboard left it after the menu's keys";
+    }
+
+    // Alt+Down on a combo that has the keyboard still opens its list (Escape closes it again).
+    void ExpectAltDownOpens(const std::string& name)
+    {
+        const int before = shownServerWindows();
+        GiveInput(name + ": Alt+Down", {"key", "alt+Down", "sleep", "0.4"});
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return shownServerWindows() > before; }, 3000)) << name << ": Alt+Down opened no list";
+        GiveInput(name + ": Escape", {"key", "Escape", "sleep", "0.3"});
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return shownServerWindows() == before; }, 3000)) << name << ": the list stayed open";
+    }
+
+    // A click of the real mouse into `control`, `fromLeft` pixels in from its left edge (the
+    // middle when negative): the keyboard then goes there.
+    CWindow* clickInto(const std::string& name, CWindow* control, int fromLeft = -1)
+    {
+        EXPECT_NE(control, nullptr) << name;
+        if (control == nullptr) return nullptr;
+        const CRect r = control->GetWindowRect();
+        ClickAt(name, CPoint(fromLeft < 0 ? r.CenterPoint().x : r.left + fromLeft, r.CenterPoint().y));
+        OstraTest::WaitUntil([&] { return isInside(CWindow::GetFocus(), control); }, 3000);
+        return control;
+    }
+
     StudioProjects::CScratchFolder folder;
     std::set<UINT> ran;
 };
@@ -251,7 +310,8 @@ TEST_F(MenuKeysTest, EveryMenuKeyWorksInTheHypothesesPane)
 
 TEST_F(MenuKeysTest, EveryMenuKeyWorksInThePropertiesPane)
 {
-    PressEveryMenuKeyIn(ID_VIEW_PROPERTIES, frame->GetPropertiesView()->GetParent(), {});
+    // The keyboard is in the pane's list: Ctrl+Space selects or unselects its focused row.
+    PressEveryMenuKeyIn(ID_VIEW_PROPERTIES, frame->GetPropertiesView()->GetParent(), {}, {"Ctrl+Space"});
 }
 
 // The keys of each pane's own tables, pressed with the real keyboard in the pane.
@@ -267,6 +327,113 @@ TEST_F(MenuKeysTest, EveryKeyOfThePanesOwnTablesWorksInThem)
     OstraTest::ChooseMenuCommand(frame, ID_MATCH_LAYOUT);
     OstraTest::ProcessEvents();
     PressEveryOwnKeyIn(ID_VIEW_HYPOTHESES, &frame->GetHypothesisView()->GetHypothesesWnd(), {"IDR_HYPOTHESES_LOCAL_ACCELERATORS"});
+}
+
+// The main menu's keys by the real keyboard with the keyboard in each pane and field of the main
+// window in turn, reached as a user reaches it; the field's own keys stay its own.
+TEST_F(MenuKeysTest, MenuLettersAndKeysWorkWithTheKeyboardInAnyPaneOrField)
+{
+    // Controls of the element browser's search and of the training navigation.
+    constexpr UINT IDC_BROWSER_NAME = 1723, IDC_PAGES = 1623, IDC_MODE = 1626, IDC_DETAILS = 1702;
+    // The hypotheses pane comes once a page has a result to show.
+    OstraTest::ChooseMenuCommand(frame, ID_MATCH_LAYOUT);
+    OstraTest::ProcessEvents();
+    CObjectsTreeView* tree = frame->GetObjectsTreeView();
+    auto navigation = [&]() -> CTrainingNavigationDialog* { return frame->GetTreeTabView()->GetTrainingPane().GetNavigationDialog(); };
+    auto search = [&] { return frame->GetElementBrowserFrame()->GetView().GetSearch().GetDlgItem(IDC_BROWSER_NAME); };
+    struct CPlace {
+        std::string name;
+        // Puts the keyboard there by real input; where it must then be (null: not told).
+        std::function<CWindow*()> reach;
+        // The place's own keys, still working there.
+        std::function<void()> ownKeys;
+    };
+    const CPlace places[] = {
+        {"the batch", [&]() -> CWindow* { GiveInput("Alt+1", {"key", "alt+1", "sleep", "0.3"}); return frame->GetBatchView(); }, {}},
+        {"the tree", [&]() -> CWindow* { GiveInput("Alt+2", {"key", "alt+2", "sleep", "0.3"}); return tree; }, {}},
+        {"the image pane", [&]() -> CWindow* { GiveInput("Alt+3", {"key", "alt+3", "sleep", "0.3"}); return frame->GetImageView(); }, {}},
+        {"the hypotheses pane", [&]() -> CWindow* { GiveInput("Alt+4", {"key", "alt+4", "sleep", "0.3"}); return frame->GetHypothesisView(); }, {}},
+        {"the properties pane", [&]() -> CWindow* {
+             GiveInput("Alt+5", {"key", "alt+5", "sleep", "0.3"});
+             return frame->GetPropertiesView()->GetParent();
+         }, {}},
+        // Enter opens the focused row's value in its editor, where the value can be selected
+        // and copied.
+        {"a value opened in the properties pane", [&]() -> CWindow* {
+             GiveInput("Alt+5, Down, Enter", {"key", "alt+5", "sleep", "0.3", "key", "Down", "sleep", "0.2", "key", "Return", "sleep", "0.3"});
+             EXPECT_NE(frame->GetPropertiesView()->GetEditControl(), nullptr) << "Enter opened no editor";
+             return frame->GetPropertiesView()->GetEditControl();
+         }, [&] {
+             CEdit* editor = frame->GetPropertiesView()->GetEditControl();
+             ASSERT_NE(editor, nullptr);
+             GiveInput("End, Shift+Home in the value", {"key", "End", "key", "shift+Home", "sleep", "0.2"});
+             int start = -1, end = -1;
+             editor->GetSel(start, end);
+             EXPECT_EQ(start, 0);
+             EXPECT_EQ(end, editor->GetWindowText().Length()) << "Shift+Home selected no whole value";
+             GiveInput("Escape", {"key", "Escape", "sleep", "0.3"});
+         }},
+        {"the zoom field on the toolbar", [&] { return clickInto("the zoom field", &frame->GetBars().GetScaleComboBox(), 12); }, {}},
+        {"the element browser's search field", [&]() -> CWindow* {
+             GiveInput("Ctrl+E", {"key", "ctrl+e", "sleep", "0.3"});
+             return clickInto("the search field", search(), 12);
+         }, [&] {
+             GiveInput("typing in the search field", {"type", "ab"});
+             EXPECT_EQ(search()->GetWindowText().ToUtf8(), "ab") << "typing in the search field";
+         }},
+        // A click on the tree's selected row starts editing its name a moment later; training
+        // mode, started at once, hides the tree first. The pause lets that moment pass.
+        {"the training pane, Ctrl+T pressed right after a click on the tree's selected row", [&]() -> CWindow* {
+             GiveInput("Alt+2", {"key", "alt+2", "sleep", "0.3"});
+             HTREEITEM last = nullptr;
+             for (HTREEITEM item = tree->GetFirstVisibleItem(); item != nullptr; item = tree->GetNextVisibleItem(item)) last = item;
+             CRect r;
+             EXPECT_TRUE(last && tree->GetItemRect(last, &r, true));
+             CPoint at = r.CenterPoint();
+             tree->ClientToScreen(&at);
+             ClickAt("a row of the tree", at);
+             GiveInput("the same row again, then Ctrl+T", {"sleep", "0.8", "click", "1", "key", "ctrl+t", "sleep", "1.5"});
+             EXPECT_TRUE(frame->IsTrainingMode());
+             return nullptr;
+         }, {}},
+        {"the training pane's page field", [&] { return clickInto("the page field", navigation()->GetDlgItem(IDC_PAGES)); }, {}},
+        {"the training pane's list of field drafts", [&] {
+             return clickInto("the field drafts", &frame->GetTreeTabView()->GetTrainingPane().GetTrainingView().GetFieldsList());
+         }, {}},
+        {"the training pane's navigation mode", [&] {
+             // It shows with the navigation's further options. A click opens the combo's list;
+             // Escape closes it and leaves the keyboard there.
+             if (!navigation()->GetDlgItem(IDC_MODE)->IsWindowVisible()) clickInto("More Options", navigation()->GetDlgItem(IDC_DETAILS));
+             CWindow* modes = navigation()->GetDlgItem(IDC_MODE);
+             EXPECT_TRUE(modes->IsWindowVisible());
+             clickInto("the navigation mode", modes);
+             GiveInput("Escape", {"key", "Escape", "sleep", "0.3"});
+             // The toolkit names no window as focused inside a list combo: that the keyboard is
+             // there shows by Alt+Down opening it.
+             return static_cast<CWindow*>(nullptr);
+         }, [&] { ExpectAltDownOpens("the navigation mode"); }},
+    };
+    for (const CPlace& place : places) {
+        SCOPED_TRACE(place.name);
+        CWindow* at = place.reach();
+        ExpectMenuKeysWorkIn(place.name, at);
+        if (place.ownKeys) place.ownKeys();
+    }
+}
+
+// The classification log, a pane of classifier projects, brought up by its letter in the View
+// menu.
+TEST_F(MenuKeysTest, MenuLettersAndKeysWorkWithTheKeyboardInTheClassificationLog)
+{
+    frame->CloseProject(false);
+    frame->OpenProject(folder.File("Sorter.wvk"), true, false);
+    OstraTest::ProcessEvents();
+    ASSERT_NE(frame->GetProject(), nullptr);
+    GiveInput("Alt+V, L", {"key", "alt+v", "sleep", "0.4", "key", "l", "sleep", "0.3"});
+    CWindow* log = frame->GetClassificationLogView();
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return log->IsWindowVisible(); }, 3000));
+    ExpectMenuKeysWorkIn("the classification log", log);
 }
 
 } // namespace
