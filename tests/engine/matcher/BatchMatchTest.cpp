@@ -236,6 +236,41 @@ TEST_F(BatchMatch, ResultsArePageDataThatSurviveSaveAndReopen)
     EXPECT_EQ(batch()->GetMatchingResult(), nullptr);
 }
 
+// The open page's hypotheses name the layout's objects as they are: after the layout changed,
+// an element deleted there is no longer what they name, and the one made in its place is.
+TEST_F(BatchMatch, TheOpenPagesResultFollowsAChangedLayout)
+{
+    batch()->Match(all(), project->GetTemplate(), -1, nullptr);
+    batch()->GetPage(batch()->GetPageItem(1));
+    ASSERT_TRUE(batch()->GetMatchingResult() && batch()->GetMatchingResult()->GetInnerSet());
+    ITemplateObject* label = project->GetTemplate()->FindElement(u"Label");
+    ASSERT_EQ(dynamic_cast<ITemplateObject*>(batch()->GetMatchingResult()->GetInnerSet()->GetElement()), label);
+
+    label->Delete();
+    auto* root = dynamic_cast<ICompoundElement*>(project->GetTemplate()->GetAlternative(0));
+    IElement* again = root->CreateSubElement(ET_StaticText, false, u"Label", -1);
+    dynamic_cast<IStaticTextElement*>(again)->SetText(u"Total");
+    IHypothesisSet* result = batch()->GetMatchingResult();
+    ASSERT_TRUE(result);
+    // Every element the hypotheses name, at every level, is one the layout holds now.
+    std::vector<IHypothesisSet*> sets{result};
+    int named = 0;
+    while (!sets.empty()) {
+        IHypothesisSet* set = sets.back();
+        sets.pop_back();
+        auto* element = dynamic_cast<ITemplateObject*>(set->GetElement());
+        ASSERT_TRUE(element);
+        EXPECT_FALSE(element->IsDeleted()) << element->GetName().ToUtf8();
+        named += element == dynamic_cast<ITemplateObject*>(again);
+        if (IHypothesisSet* inner = set->GetInnerSet())
+            sets.push_back(inner);
+        for (int i = 0; i < set->GetCount(); i++)
+            if (IHypothesisSet* next = set->GetHypothesis(i)->GetNextSet())
+                sets.push_back(next);
+    }
+    EXPECT_GT(named, 0) << "the element made in the deleted one's place is not named";
+}
+
 TEST_F(BatchMatch, OneElementAloneAndCancel)
 {
     batch()->MatchElement(all(), project->GetTemplate(), amount, nullptr);
