@@ -236,39 +236,33 @@ TEST_F(BatchMatch, ResultsArePageDataThatSurviveSaveAndReopen)
     EXPECT_EQ(batch()->GetMatchingResult(), nullptr);
 }
 
-// The open page's hypotheses name the layout's objects as they are: after the layout changed,
-// an element deleted there is no longer what they name, and the one made in its place is.
+// The open page's hypotheses are read against the layout as it is now: while they fit it they
+// name its objects, and once the layout changed so that they no longer fit, there are none.
 TEST_F(BatchMatch, TheOpenPagesResultFollowsAChangedLayout)
 {
     batch()->Match(all(), project->GetTemplate(), -1, nullptr);
     batch()->GetPage(batch()->GetPageItem(1));
-    ASSERT_TRUE(batch()->GetMatchingResult() && batch()->GetMatchingResult()->GetInnerSet());
-    ITemplateObject* label = project->GetTemplate()->FindElement(u"Label");
-    ASSERT_EQ(dynamic_cast<ITemplateObject*>(batch()->GetMatchingResult()->GetInnerSet()->GetElement()), label);
-
-    label->Delete();
     auto* root = dynamic_cast<ICompoundElement*>(project->GetTemplate()->GetAlternative(0));
-    IElement* again = root->CreateSubElement(ET_StaticText, false, u"Label", -1);
+    // The element of the first row of the open page's hypotheses; null without hypotheses.
+    auto first = [&]() -> ITemplateObject* {
+        IHypothesisSet* result = batch()->GetMatchingResult();
+        return result && result->GetInnerSet() ? dynamic_cast<ITemplateObject*>(result->GetInnerSet()->GetElement()) : nullptr;
+    };
+    ASSERT_EQ(first(), project->GetTemplate()->FindElement(u"Label"));
+
+    // An element between the two: the label is no longer followed by the amount.
+    auto* between = dynamic_cast<ITemplateObject*>(root->CreateSubElement(ET_StaticText, false, u"Between", 1));
+    EXPECT_EQ(first(), nullptr);
+    // Switched off, it is passed over.
+    between->SetDisabled(true);
+    EXPECT_EQ(first(), project->GetTemplate()->FindElement(u"Label"));
+    // The label deleted: the hypotheses name an element that is gone.
+    project->GetTemplate()->FindElement(u"Label")->Delete();
+    EXPECT_EQ(first(), nullptr);
+    // A label made in its place, first again: the hypotheses name the new one.
+    IElement* again = root->CreateSubElement(ET_StaticText, false, u"Label", 0);
     dynamic_cast<IStaticTextElement*>(again)->SetText(u"Total");
-    IHypothesisSet* result = batch()->GetMatchingResult();
-    ASSERT_TRUE(result);
-    // Every element the hypotheses name, at every level, is one the layout holds now.
-    std::vector<IHypothesisSet*> sets{result};
-    int named = 0;
-    while (!sets.empty()) {
-        IHypothesisSet* set = sets.back();
-        sets.pop_back();
-        auto* element = dynamic_cast<ITemplateObject*>(set->GetElement());
-        ASSERT_TRUE(element);
-        EXPECT_FALSE(element->IsDeleted()) << element->GetName().ToUtf8();
-        named += element == dynamic_cast<ITemplateObject*>(again);
-        if (IHypothesisSet* inner = set->GetInnerSet())
-            sets.push_back(inner);
-        for (int i = 0; i < set->GetCount(); i++)
-            if (IHypothesisSet* next = set->GetHypothesis(i)->GetNextSet())
-                sets.push_back(next);
-    }
-    EXPECT_GT(named, 0) << "the element made in the deleted one's place is not named";
+    EXPECT_EQ(first(), dynamic_cast<ITemplateObject*>(again));
 }
 
 TEST_F(BatchMatch, OneElementAloneAndCancel)

@@ -833,8 +833,9 @@ TEST_F(ImageToolsMouseTest, ANewElementsSheetOpensWithItsNameSelected)
 }
 
 // After matching, and after a layout edit that drops the pages' stale results, the page the image
-// view shows stays the batch's current page: its right-click "Page properties" is on, and a box
-// drawn on it then marks the project and is saved.
+// view shows stays the batch's current page: its right-click "Page properties" is on, a box drawn
+// on it then marks the project and is saved, and the page's result read again names the layout
+// as it is now.
 TEST_F(ImageToolsMouseTest, AfterMatchingAndALayoutEditThePageStaysCurrentAndWhatIsDrawnIsKept)
 {
     settings.LayoutScaleType = LST_Width;
@@ -857,7 +858,7 @@ TEST_F(ImageToolsMouseTest, AfterMatchingAndALayoutEditThePageStaysCurrentAndWha
     ASSERT_TRUE(Xdotool({"mousemove", str(row.x), str(row.y), "sleep", "0.15", "click", "1", "sleep", "0.2", "key", "ctrl+a", "sleep", "0.2",
         "key", "F5", "sleep", "0.5"}));
     Settle();
-    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
     ASSERT_EQ(view->GetViewMode(), 0);
     EXPECT_TRUE(pagePropertiesOn("matched"));
     Command(ID_SAVE_PROJECT);
@@ -866,17 +867,8 @@ TEST_F(ImageToolsMouseTest, AfterMatchingAndALayoutEditThePageStaysCurrentAndWha
     // The layout changed: the pages' results were matched against the layout as it was.
     MorvathStudio::ITemplateObject* stamp = AddElement(u"Stamp");
     Settle();
-    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
     EXPECT_TRUE(pagePropertiesOn("the layout edited"));
-    // The result comes back with the page, read against the layout as it is now: the second
-    // page's row double-clicked, then the first's.
-    for (const int index : {1, 0}) {
-        DoubleClickAt("row " + str(index + 1) + " double-clicked", BatchRowOnScreen(frame->GetBatchView(), index));
-        Settle();
-        EXPECT_EQ(batch->GetCurrentPageItem(), frame->GetBatchView()->GetItemAt(index)) << index;
-    }
-    EXPECT_TRUE(frame->GetHypothesisView()->HasMatchingResult());
-    EXPECT_TRUE(OstraTest::TakeMessages().empty());
     Command(ID_SAVE_PROJECT);
     ASSERT_FALSE(frame->GetProject()->IsModified());
 
@@ -889,10 +881,31 @@ TEST_F(ImageToolsMouseTest, AfterMatchingAndALayoutEditThePageStaysCurrentAndWha
     ASSERT_TRUE(Drag(Screen(drawn.TopLeft()), Screen(drawn.BottomRight())));
     ExpectMarked("the box drawn");
     EXPECT_TRUE(pagePropertiesOn("the box drawn"));
-    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+
+    // A matched element deleted: the pages' results no longer fit the layout. Going through the
+    // pages in the matched layout (the second page's row double-clicked, then the first's) shows
+    // none and raises no internal error; F6 matches the page again and its result is back.
+    Command(ID_VIEW_MODE_MATCHED);
+    frame->GetProject()->GetObjectTree()->FindPresentation(Child(u"Total"))->Delete();
+    Settle();
+    for (const int index : {1, 0}) {
+        DoubleClickAt("row " + str(index + 1) + " double-clicked", BatchRowOnScreen(frame->GetBatchView(), index));
+        Settle();
+        EXPECT_EQ(batch->GetCurrentPageItem(), frame->GetBatchView()->GetItemAt(index)) << index;
+    }
+    EXPECT_FALSE(frame->GetHypothesisView()->HasMatchingResult());
+    for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+    const CPoint corner = Screen(Part(0.98, 0.01, 0.99, 0.02).TopLeft());
+    ASSERT_TRUE(Xdotool({"mousemove", str(corner.x), str(corner.y), "sleep", "0.15", "click", "1", "sleep", "0.2", "key", "F6", "sleep", "0.5"}));
+    Settle();
+    EXPECT_TRUE(frame->GetHypothesisView()->HasMatchingResult());
+    EXPECT_TRUE(pagePropertiesOn("matched again"));
+    for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
 
     SaveCloseAndOpen();
     stamp = Child(u"Stamp");
     ASSERT_NE(stamp, nullptr);
     EXPECT_FALSE(ReferenceBox(0, stamp).IsRectEmpty()) << "the box drawn was not saved";
+    EXPECT_EQ(Child(u"Total"), nullptr);
 }
