@@ -843,10 +843,11 @@ TEST_F(ImageToolsMouseTest, AfterMatchingAndALayoutEditThePageStaysCurrentAndWha
     CBatch* batch = frame->GetProject()->GetBatch();
     // The page's right-click menu (a corner where no box lies), read while it is up and closed by
     // Escape.
-    auto pagePropertiesOn = [&](const char* after) {
+    auto pagePropertiesOn = [&](const char* after, const char* screenshot = nullptr) {
         bool on = false;
         EXPECT_TRUE(ContextMenu(Screen(Part(0.98, 0.01, 0.99, 0.02).TopLeft()), {"Escape"}, [&] {
             if (CMenu* shown = CMenu::GetShownMenu()) on = shown->IsItemEnabled(40235);
+            if (screenshot) OstraTest::SaveScreenshot(screenshot);
         })) << after;
         EXPECT_NE(batch->GetCurrentPage(), nullptr) << after;
         return on;
@@ -868,7 +869,7 @@ TEST_F(ImageToolsMouseTest, AfterMatchingAndALayoutEditThePageStaysCurrentAndWha
     MorvathStudio::ITemplateObject* stamp = AddElement(u"Stamp");
     Settle();
     for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
-    EXPECT_TRUE(pagePropertiesOn("the layout edited"));
+    EXPECT_TRUE(pagePropertiesOn("the layout edited", "page-menu-after-a-layout-edit"));
     Command(ID_SAVE_PROJECT);
     ASSERT_FALSE(frame->GetProject()->IsModified());
 
