@@ -581,6 +581,7 @@ void CEngineBatch::CLayoutWatch::Watch(IGenericNotifySource* source)
 void CEngineBatch::forgetMatchingResult() const
 {
     m_matchingResult.Release();
+    m_matchingResultRead = false;
     m_matchingResultPage = nullptr;
     m_matchingResultData.clear();
 }
@@ -1192,7 +1193,8 @@ IHypothesisSet* CEngineBatch::GetMatchingResult() const
     const std::vector<uint8_t>& data = const_cast<CEngineBatch*>(this)->GetPageData(item, PDK_MatchingResultData);
     ITemplate* layout = m_project->GetTemplate();
     auto* layoutSource = dynamic_cast<IGenericNotifySource*>(layout);
-    if (!m_matchingResult || m_matchingResultPage != item || m_matchingResultData != data ||
+    // Read once per change: a result that no longer fits the layout reads as none until then.
+    if (!m_matchingResultRead || m_matchingResultPage != item || m_matchingResultData != data ||
         !m_matchingResultLayout.Watches(layoutSource)) {
         TObj::CPtr<ILayoutMatcher> matcher = TObj::CreateObject<ILayoutMatcher>(ON_LayoutMatcher);
         // The hypotheses lie on the pages they were found on, by those pages' numbers now.
@@ -1204,6 +1206,7 @@ IHypothesisSet* CEngineBatch::GetMatchingResult() const
         m_matchingResultPage = item;
         m_matchingResultData = data;
         m_matchingResultLayout.Watch(layoutSource);
+        m_matchingResultRead = true;
     }
     return m_matchingResult;
 }

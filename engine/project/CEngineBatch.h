@@ -227,7 +227,8 @@ private:
         IGenericNotifySource* m_source = nullptr;
         bool m_changed = false;
     };
-    mutable TObj::CPtr<IHypothesisSet> m_matchingResult;
+    mutable TObj::CPtr<IHypothesisSet> m_matchingResult;   // null also when read and not fitting
+    mutable bool m_matchingResultRead = false;
     mutable const CPageRecord* m_matchingResultPage = nullptr;
     mutable std::vector<uint8_t> m_matchingResultData;   // what m_matchingResult was read from
     mutable CLayoutWatch m_matchingResultLayout;
