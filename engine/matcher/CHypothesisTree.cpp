@@ -200,6 +200,55 @@ TObj::CPtr<CHypothesisSet> readSet(TObj::CArchive& ar, ITemplateObject* root, in
     return set;
 }
 
+// The element that follows `object` among its parent element's items, the switched-off ones
+// passed over; null when none follows or the parent is no element.
+const ITemplateObject* followingElement(const ITemplateObject* object)
+{
+    const ITemplateObject* parent = object->GetParent();
+    ITemplateObjects* items = parent && parent->GetType() == TOT_Element ? parent->GetItems() : nullptr;
+    const int count = items ? items->GetCount() : 0;
+    int at = 0;
+    while (at < count && items->GetItem(at) != object)
+        at++;
+    for (int i = at + 1; i < count; i++)
+        if (!items->GetItem(i)->IsDisabled())
+            return items->GetItem(i);
+    return nullptr;
+}
+
+// A tree read against a layout that changed since it was matched may no longer fit it: an
+// element it names is gone, or the set after a hypothesis is no longer of the element that now
+// follows (nor another instance of the same one). Those who show the tree walk it along the layout.
+bool fitsLayout(const IHypothesisSet* set)
+{
+    const auto* object = dynamic_cast<const ITemplateObject*>(set->GetElement());
+    if (object == nullptr)
+        return false;
+    IHypothesisSet* inner = set->GetInnerSet();
+    if (inner && !fitsLayout(inner))
+        return false;
+    const ITemplateObject* following = nullptr;
+    bool followingKnown = false;
+    for (int i = 0; i < set->GetCount(); i++) {
+        const IHypothesis* h = set->GetHypothesis(i);
+        if (IHypothesisSet* parts = h->GetSubHypotheses(); parts && parts != inner && !fitsLayout(parts))
+            return false;
+        const IHypothesisSet* next = h->GetNextSet();
+        if (next == nullptr)
+            continue;
+        if (!followingKnown) {
+            following = followingElement(object);
+            followingKnown = true;
+        }
+        const auto* nextObject = dynamic_cast<const ITemplateObject*>(next->GetElement());
+        if (nextObject != object && following != nullptr && nextObject != following)
+            return false;
+        if (!fitsLayout(next))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 //////////////////////////////////////////////////////////////////////////////////////////////
@@ -419,7 +468,9 @@ TObj::CPtr<CHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITem
     } inUse(numbers.empty() ? nullptr : &numbers);
     bool present = false;
     ar >> present;
-    return present ? readSet(ar, root, 0) : nullptr;
+    TObj::CPtr<CHypothesisSet> set = present ? readSet(ar, root, 0) : nullptr;
+    // Without a layout the tree names no elements, and there is nothing to fit.
+    return set && (root == nullptr || fitsLayout(set)) ? set : nullptr;
 }
 
 } // namespace MorvathStudio::Matching

@@ -150,7 +150,8 @@ using TStoredPages = std::vector<std::pair<int, int>>;
 using TPageNumberOfId = std::function<int(int pageId)>;
 
 // Writes a tree into page data and reads it back against the layout whose elements it names
-// (by their path of names below `root`); a set whose element is gone reads as absent. With
+// (by their path of names below `root`); a tree that no longer fits the layout (an element it
+// names is gone, or the elements follow each other otherwise) reads as none. With
 // `numberOf`, boxes read onto the numbers their pages have now, and boxes of pages gone are
 // left out; without it (or for a tree stored without its pages) they keep the stored numbers.
 std::vector<uint8_t> SaveHypotheses(const CHypothesisSet* set, const ITemplateObject* root, const TStoredPages& pages = {});

@@ -566,9 +566,22 @@ void CEngineBatch::MovePages(const CPageItems& pages, int position)
     content().Pages.Move(records(pages), position);
 }
 
+void CEngineBatch::CLayoutWatch::Watch(IGenericNotifySource* source)
+{
+    m_changed = false;
+    if (source == m_source)
+        return;
+    if (m_source)
+        m_source->Unadvise(this);
+    m_source = source;
+    if (m_source)
+        m_source->Advise(this, 0);
+}
+
 void CEngineBatch::forgetMatchingResult() const
 {
     m_matchingResult.Release();
+    m_matchingResultRead = false;
     m_matchingResultPage = nullptr;
     m_matchingResultData.clear();
 }
@@ -1196,16 +1209,22 @@ IHypothesisSet* CEngineBatch::GetMatchingResult() const
         return nullptr;
     }
     const std::vector<uint8_t>& data = const_cast<CEngineBatch*>(this)->GetPageData(item, PDK_MatchingResultData);
-    if (!m_matchingResult || m_matchingResultPage != item || m_matchingResultData != data) {
+    ITemplate* layout = m_project->GetTemplate();
+    auto* layoutSource = dynamic_cast<IGenericNotifySource*>(layout);
+    // Read once per change: a result that no longer fits the layout reads as none until then.
+    if (!m_matchingResultRead || m_matchingResultPage != item || m_matchingResultData != data ||
+        !m_matchingResultLayout.Watches(layoutSource)) {
         TObj::CPtr<ILayoutMatcher> matcher = TObj::CreateObject<ILayoutMatcher>(ON_LayoutMatcher);
         // The hypotheses lie on the pages they were found on, by those pages' numbers now.
         const CBatchPages& batchPages = content().Pages;
-        m_matchingResult = matcher->LoadHypotheses(data, m_project->GetTemplate(), [&batchPages](int pageId) {
+        m_matchingResult = matcher->LoadHypotheses(data, layout, [&batchPages](int pageId) {
             const CPageRecord* page = batchPages.FindById(pageId);
             return page ? page->Number : -1;
         });
         m_matchingResultPage = item;
         m_matchingResultData = data;
+        m_matchingResultLayout.Watch(layoutSource);
+        m_matchingResultRead = true;
     }
     return m_matchingResult;
 }

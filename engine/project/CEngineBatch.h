@@ -9,6 +9,7 @@
 #include "CBatchPages.h"
 #include "CEnginePageItem.h"
 #include "FormLayout/PageAnalysis.h"
+#include "IGenericNotify.h"
 #include "Image/IImage.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/ILayoutMatcher.h"
@@ -211,9 +212,30 @@ private:
         int pageNumber);
     // Drops the hypotheses read last (GetMatchingResult reads them again).
     void forgetMatchingResult() const;
-    mutable TObj::CPtr<IHypothesisSet> m_matchingResult;
+    // Hears the layout the hypotheses were read against: they name its objects as they were
+    // then, so after any change of it they are read again rather than kept.
+    class CLayoutWatch : public IGenericNotifySink {
+    public:
+        ~CLayoutWatch() override { Watch(nullptr); }
+        void Watch(IGenericNotifySource* source);
+        bool Watches(const IGenericNotifySource* source) const { return source == m_source && !m_changed; }
+        void OnChanging(int) override {}
+        void OnChanged(int) override { m_changed = true; }
+        void OnSourceClosed(int) override
+        {
+            m_source = nullptr;
+            m_changed = true;
+        }
+
+    private:
+        IGenericNotifySource* m_source = nullptr;
+        bool m_changed = false;
+    };
+    mutable TObj::CPtr<IHypothesisSet> m_matchingResult;   // null also when read and not fitting
+    mutable bool m_matchingResultRead = false;
     mutable const CPageRecord* m_matchingResultPage = nullptr;
     mutable std::vector<uint8_t> m_matchingResultData;   // what m_matchingResult was read from
+    mutable CLayoutWatch m_matchingResultLayout;
 };
 
 } // namespace MorvathStudio

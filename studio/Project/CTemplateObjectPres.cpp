@@ -438,9 +438,11 @@ void CTemplatePres::DropStalePageResults()
     CBatch* batch = project ? project->GetBatch() : nullptr;
     IPresentationWindows* windows = GetPresentationWindows();
     if (batch == nullptr || !batch->HasOpenedPages() || windows == nullptr || !windows->ShowsMatchingResult()) return;
-    // The page's result was matched against the template as it was.
+    // The page's result was matched against the template as it was: it goes until the user
+    // asks for it again. The pages stay open and the shown one current, so that what is drawn
+    // on them next is still saved with the project.
     windows->LeaveMatchingResult();
-    batch->ForgetPageObjects();
+    batch->ClosePageResult();
 }
 
 int CClassificationNodePres::GetIconBase() const { return GetClassificationNodeIconIndex(GetClassificationNode()); }

@@ -74,7 +74,8 @@ public:
     // The folder relative names in the layout (text files of static texts) are read from: the
     // project's folder, where the property pages look for them too.
     virtual void SetBaseFolder(const TObj::CUnicodeString& folder) = 0;
-    // The hypotheses stored by Match, read against `layout`; null for empty data. The stored data
+    // The hypotheses stored by Match, read against `layout`; null for empty data and for
+    // hypotheses that no longer fit the layout, changed since they were found. The stored data
     // knows its pages by id: `pageNumberOf` gives an id's page number now (-1 for a page that
     // is gone), so that the hypotheses lie on the pages where they were found however these
     // moved since, and leave out pages deleted.

@@ -237,6 +237,35 @@ TEST_F(BatchMatch, ResultsArePageDataThatSurviveSaveAndReopen)
     EXPECT_EQ(batch()->GetMatchingResult(), nullptr);
 }
 
+// The open page's hypotheses are read against the layout as it is now: while they fit it they
+// name its objects, and once the layout changed so that they no longer fit, there are none.
+TEST_F(BatchMatch, TheOpenPagesResultFollowsAChangedLayout)
+{
+    batch()->Match(all(), project->GetTemplate(), -1, nullptr);
+    batch()->GetPage(batch()->GetPageItem(1));
+    auto* root = dynamic_cast<ICompoundElement*>(project->GetTemplate()->GetAlternative(0));
+    // The element of the first row of the open page's hypotheses; null without hypotheses.
+    auto first = [&]() -> ITemplateObject* {
+        IHypothesisSet* result = batch()->GetMatchingResult();
+        return result && result->GetInnerSet() ? dynamic_cast<ITemplateObject*>(result->GetInnerSet()->GetElement()) : nullptr;
+    };
+    ASSERT_EQ(first(), project->GetTemplate()->FindElement(u"Label"));
+
+    // An element between the two: the label is no longer followed by the amount.
+    auto* between = dynamic_cast<ITemplateObject*>(root->CreateSubElement(ET_StaticText, false, u"Between", 1));
+    EXPECT_EQ(first(), nullptr);
+    // Switched off, it is passed over.
+    between->SetDisabled(true);
+    EXPECT_EQ(first(), project->GetTemplate()->FindElement(u"Label"));
+    // The label deleted: the hypotheses name an element that is gone.
+    project->GetTemplate()->FindElement(u"Label")->Delete();
+    EXPECT_EQ(first(), nullptr);
+    // A label made in its place, first again: the hypotheses name the new one.
+    IElement* again = root->CreateSubElement(ET_StaticText, false, u"Label", 0);
+    dynamic_cast<IStaticTextElement*>(again)->SetText(u"Total");
+    EXPECT_EQ(first(), dynamic_cast<ITemplateObject*>(again));
+}
+
 TEST_F(BatchMatch, OneElementAloneAndCancel)
 {
     batch()->MatchElement(all(), project->GetTemplate(), amount, nullptr);

@@ -6,6 +6,7 @@
 #include "../StudioProjectSupport.h"
 #include "MainFrameFixture.h"
 #include "PageMouseSupport.h"
+#include "RealInputSupport.h"
 #include "XdotoolSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
 #include "ostra/CPropertyPage.h"
@@ -30,6 +31,7 @@
 #include "Project/CProject.h"
 #include "Project/CTemplateObjectPres.h"
 #include "Shared/DelayLoad.h"
+#include "Views/CHypothesisView.h"
 #include "Views/CImageView.h"
 #include "Views/CObjectsTreeView.h"
 #include "Dialogs/Controls/CPropertiesView.h"
@@ -153,6 +155,23 @@ protected:
     {
         frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0));
         Settle();
+    }
+    // File > Save Project, Close Project and the project opened again.
+    void SaveCloseAndOpen()
+    {
+        Command(ID_SAVE_PROJECT);
+        frame->CloseProject(false);
+        // The image view went with the project: Settle must not touch it.
+        view = nullptr;
+        Settle();
+        Open();
+    }
+    // The project differs from its file, and the title says so with its "*".
+    void ExpectMarked(const char* after)
+    {
+        Settle();
+        EXPECT_TRUE(frame->GetProject()->IsModified()) << after;
+        EXPECT_NE(frame->GetWindowText().Find(u'*'), -1) << after << ": " << frame->GetWindowText().ToUtf8();
     }
     // The image rectangle at the fractions of the page image.
     CRect Part(double left, double top, double right, double bottom)
@@ -281,12 +300,7 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     const TObj::CUnicodeString createdName = created->GetName();
 
     // Saved, closed and opened again: the reference layout holds what was drawn.
-    Command(ID_SAVE_PROJECT);
-    frame->CloseProject(false);
-    // The image view went with the project: Settle must not touch it.
-    view = nullptr;
-    Settle();
-    Open();
+    SaveCloseAndOpen();
     MorvathStudio::ITemplateObject* reopened = Child(u"Stamp");
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(ReferenceBox(0, reopened), resized);
@@ -551,12 +565,7 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
     Command(40910);
 
     // Saved, closed and opened again: the engine kept the new column bound.
-    Command(ID_SAVE_PROJECT);
-    frame->CloseProject(false);
-    // The image view went with the project: Settle must not touch it.
-    view = nullptr;
-    Settle();
-    Open();
+    SaveCloseAndOpen();
     block = ReferenceTableBlock(Page(0));
     ASSERT_NE(block.Box, nullptr);
     ASSERT_GE(block.Columns.Size(), 2);
@@ -755,11 +764,6 @@ TEST_F(ImageToolsMouseTest, WhatIsDrawnAfterAModeSwitchMarksTheProjectAndIsSaved
     ASSERT_NE(items, nullptr);
     auto* tableBlock = dynamic_cast<MorvathStudio::ITemplateObject*>(dynamic_cast<MorvathStudio::ITableElement*>(items)->GetTableBlock());
     ASSERT_NE(tableBlock, nullptr);
-    auto expectMarked = [&](const char* after) {
-        Settle();
-        EXPECT_TRUE(frame->GetProject()->IsModified()) << after;
-        EXPECT_NE(frame->GetWindowText().Find(u'*'), -1) << after << ": " << frame->GetWindowText().ToUtf8();
-    };
     const CRect table = Part(0.10, 0.45, 0.90, 0.65);
 
     // Reference layout: the table block's box drawn with Create Box.
@@ -769,7 +773,7 @@ TEST_F(ImageToolsMouseTest, WhatIsDrawnAfterAModeSwitchMarksTheProjectAndIsSaved
     Command(ID_TOOL_CREATE_BOX);
     ASSERT_TRUE(Drag(Screen(table.TopLeft()), Screen(table.BottomRight())));
     ASSERT_NE(ReferenceTableBlock(Page(0)).Box, nullptr);
-    expectMarked("the box drawn");
+    ExpectMarked("the box drawn");
     Command(ID_SAVE_PROJECT);
     ASSERT_FALSE(frame->GetProject()->IsModified());
 
@@ -786,15 +790,11 @@ TEST_F(ImageToolsMouseTest, WhatIsDrawnAfterAModeSwitchMarksTheProjectAndIsSaved
     CArray<int> splitters;
     dynamic_cast<MorvathStudio::ITableBlockBox*>(ReferenceTableBlock(Page(0)).Box)->GetVerticalSplitters(splitters);
     ASSERT_EQ(splitters.Size(), 1);
-    expectMarked("the splitter added");
+    ExpectMarked("the splitter added");
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
 
     // Saved, closed and opened again: both are kept.
-    Command(ID_SAVE_PROJECT);
-    frame->CloseProject(false);
-    view = nullptr;
-    Settle();
-    Open();
+    SaveCloseAndOpen();
     CTableBlockShown block = ReferenceTableBlock(Page(0));
     ASSERT_NE(block.Box, nullptr);
     dynamic_cast<MorvathStudio::ITableBlockBox*>(block.Box)->GetVerticalSplitters(splitters);
@@ -830,4 +830,83 @@ TEST_F(ImageToolsMouseTest, ANewElementsSheetOpensWithItsNameSelected)
         sheet->PressButton(IDCANCEL);
         Settle();
     }
+}
+
+// After matching, and after a layout edit that drops the pages' stale results, the page the image
+// view shows stays the batch's current page: its right-click "Page properties" is on, a box drawn
+// on it then marks the project and is saved, and the page's result read again names the layout
+// as it is now.
+TEST_F(ImageToolsMouseTest, AfterMatchingAndALayoutEditThePageStaysCurrentAndWhatIsDrawnIsKept)
+{
+    settings.LayoutScaleType = LST_Width;
+    Open();
+    CBatch* batch = frame->GetProject()->GetBatch();
+    // The page's right-click menu (a corner where no box lies), read while it is up and closed by
+    // Escape.
+    auto pagePropertiesOn = [&](const char* after, const char* screenshot = nullptr) {
+        bool on = false;
+        EXPECT_TRUE(ContextMenu(Screen(Part(0.98, 0.01, 0.99, 0.02).TopLeft()), {"Escape"}, [&] {
+            if (CMenu* shown = CMenu::GetShownMenu()) on = shown->IsItemEnabled(40235);
+            if (screenshot) OstraTest::SaveScreenshot(screenshot);
+        })) << after;
+        EXPECT_NE(batch->GetCurrentPage(), nullptr) << after;
+        return on;
+    };
+    ASSERT_TRUE(pagePropertiesOn("opened"));
+
+    // Every page matched from the batch list: a click on its first row, Ctrl+A, F5.
+    const CPoint row = BatchRowOnScreen(frame->GetBatchView(), 0);
+    ASSERT_TRUE(Xdotool({"mousemove", str(row.x), str(row.y), "sleep", "0.15", "click", "1", "sleep", "0.2", "key", "ctrl+a", "sleep", "0.2",
+        "key", "F5", "sleep", "0.5"}));
+    Settle();
+    for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+    ASSERT_EQ(view->GetViewMode(), 0);
+    EXPECT_TRUE(pagePropertiesOn("matched"));
+    Command(ID_SAVE_PROJECT);
+    ASSERT_FALSE(frame->GetProject()->IsModified());
+
+    // The layout changed: the pages' results were matched against the layout as it was.
+    MorvathStudio::ITemplateObject* stamp = AddElement(u"Stamp");
+    Settle();
+    for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+    EXPECT_TRUE(pagePropertiesOn("the layout edited", "page-menu-after-a-layout-edit"));
+    Command(ID_SAVE_PROJECT);
+    ASSERT_FALSE(frame->GetProject()->IsModified());
+
+    // A box drawn for the new element on the reference layout.
+    Command(ID_VIEW_MODE_ETALON);
+    ASSERT_EQ(view->GetViewMode(), 1);
+    ClickInTree(stamp);
+    Command(ID_TOOL_CREATE_BOX);
+    const CRect drawn = Part(0.55, 0.30, 0.80, 0.36);
+    ASSERT_TRUE(Drag(Screen(drawn.TopLeft()), Screen(drawn.BottomRight())));
+    ExpectMarked("the box drawn");
+    EXPECT_TRUE(pagePropertiesOn("the box drawn"));
+    for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+
+    // A matched element deleted: the pages' results no longer fit the layout. Going through the
+    // pages in the matched layout (the second page's row double-clicked, then the first's) shows
+    // none and raises no internal error; F6 matches the page again and its result is back.
+    Command(ID_VIEW_MODE_MATCHED);
+    frame->GetProject()->GetObjectTree()->FindPresentation(Child(u"Total"))->Delete();
+    Settle();
+    for (const int index : {1, 0}) {
+        DoubleClickAt("row " + str(index + 1) + " double-clicked", BatchRowOnScreen(frame->GetBatchView(), index));
+        Settle();
+        EXPECT_EQ(batch->GetCurrentPageItem(), frame->GetBatchView()->GetItemAt(index)) << index;
+    }
+    EXPECT_FALSE(frame->GetHypothesisView()->HasMatchingResult());
+    for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+    const CPoint corner = Screen(Part(0.98, 0.01, 0.99, 0.02).TopLeft());
+    ASSERT_TRUE(Xdotool({"mousemove", str(corner.x), str(corner.y), "sleep", "0.15", "click", "1", "sleep", "0.2", "key", "F6", "sleep", "0.5"}));
+    Settle();
+    EXPECT_TRUE(frame->GetHypothesisView()->HasMatchingResult());
+    EXPECT_TRUE(pagePropertiesOn("matched again"));
+    for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+
+    SaveCloseAndOpen();
+    stamp = Child(u"Stamp");
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_FALSE(ReferenceBox(0, stamp).IsRectEmpty()) << "the box drawn was not saved";
+    EXPECT_EQ(Child(u"Total"), nullptr);
 }

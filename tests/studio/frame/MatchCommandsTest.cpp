@@ -213,11 +213,14 @@ TEST_F(MatchCommandsTest, MatchLayoutFindsTheFieldsOnEveryPageAndShowsThem)
     EXPECT_EQ(view->GetViewMode(), 0);
     EXPECT_TRUE(hypotheses->HasMatchingResult());
 
-    // A changed layout makes the shown result stale: it goes, with the pages opened for it.
+    // A changed layout makes the shown result stale: it goes, while the pages stay open and the
+    // shown one current, for what is drawn on it next.
     frame->GetProject()->GetEngineProject()->GetTemplate()->SetComment(u"Changed after matching");
     OstraTest::ProcessEvents();
     EXPECT_FALSE(hypotheses->HasMatchingResult());
-    EXPECT_FALSE(batch->HasOpenedPages());
+    EXPECT_TRUE(batch->HasOpenedPages());
+    ASSERT_NE(batch->GetCurrentPage(), nullptr);
+    EXPECT_EQ(batch->GetCurrentPage()->GetEnginePage(), view->GetCurrentPage()->GetPage());
     frame->CloseProject(false);
 }
 
