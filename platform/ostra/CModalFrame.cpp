@@ -96,9 +96,13 @@ bool CModalFrame::DestroyWindow()
         return true;
     }
     // A modeless window that goes with the keyboard gives it to its owner, as a modal one does.
+    // Whether it has the keyboard is asked of its activation, not of the focus inside it: a dialog
+    // left by its Cancel button clicked is hidden before it goes, and with the button the focus
+    // has left it, while the manager has not yet moved the activation on.
     wxWindow* window = Native(this);
+    auto* top = window && window->IsTopLevel() ? dynamic_cast<wxTopLevelWindow*>(window) : nullptr;
     wxWindow* active = wxGetActiveWindow();
-    const bool hasKeyboard = window && window->IsTopLevel() && active && wxGetTopLevelParent(active) == window;
+    const bool hasKeyboard = top && (top->IsActive() || (active && wxGetTopLevelParent(active) == window));
     wxWindow* owner = hasKeyboard && managerHandsOutActivation() ? window->GetParent() : nullptr;
     owner = owner ? wxGetTopLevelParent(owner) : nullptr;
     const bool destroyed = CFrameWindow::DestroyWindow();

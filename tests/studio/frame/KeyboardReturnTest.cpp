@@ -1,0 +1,301 @@
+// The keyboard comes back to the window that had it once a window it opened has gone: a child
+// dialog left by a button clicked with the mouse, by Escape or by the window manager's close
+// button in its title bar, and a message box. Everything is done by the display server's real
+// mouse and keys, as the window managers hand the activation out after such a window: the
+// owner must be the active window again, drawn so, and the next key pressed must reach it.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "../StudioProjectSupport.h"
+#include "CommandIds.h"
+#include "Dialogs/Code/CScriptEditor.h"
+#include "Dialogs/Code/SourceEditorIds.h"
+#include "Dialogs/Elements/CAdvancedPP.h"
+#include "Dialogs/Relations/RelationControlIds.h"
+#include "Dialogs/Relations/RelationEditor.h"
+#include "Dialogs/Relations/Relations.h"
+#include "Dialogs/Relations/SearchConstraintsProperties.h"
+#include "Project/CObjectTreePres.h"
+#include "Project/CProject.h"
+#include "Project/CTemplateObjectPres.h"
+#include "ProjectFrameFixture.h"
+#include "RealInputSupport.h"
+#include "Views/CObjectsTreeView.h"
+#include "ostra/CPropertySheet.h"
+#include "ostra/MessageBox.h"
+#include "ostra/testing/ServerWindowSupport.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/WinDefs.h"
+
+using namespace MorvathStudio;
+using namespace Ostra;
+using TObj::CUnicodeString;
+
+namespace {
+
+// How a child window is left.
+enum class TLeave { Return, Escape, CancelClicked, TitleBarClose };
+
+const char* LeaveName(TLeave leave)
+{
+    switch (leave) {
+    case TLeave::Return: return "Return";
+    case TLeave::Escape: return "Escape";
+    case TLeave::CancelClicked: return "Cancel clicked";
+    case TLeave::TitleBarClose: return "the title bar's close button clicked";
+    }
+    return "";
+}
+
+// The base library's messages shown in real boxes, as the studio shows them; tests record them
+// instead unless told otherwise.
+class CShownMessages : public TObj::CMessageHandler {
+public:
+    int ShowMessage(const CUnicodeString& text, unsigned flags) override { return Ostra::MessageBox(nullptr, text, {}, flags); }
+};
+
+class KeyboardReturnTest : public ProjectFrameFixture {
+protected:
+    void SetUp() override
+    {
+        ProjectFrameFixture::SetUp();
+        frame->OpenProject(CUnicodeString(SAMPLE_PROJECT), false, true);
+        OstraTest::ProcessEvents();
+        ASSERT_NE(frame->GetProject(), nullptr);
+        CObjectsTreeView* tree = frame->GetObjectsTreeView();
+        ASSERT_NE(tree, nullptr);
+        tree->ActivateTab();
+        OstraTest::ProcessEvents();
+        CTemplateObjectPres* layout = tree->GetTreePresentation()->GetRootPresentation()->GetChildPres(1);
+        ASSERT_NE(layout, nullptr);
+        ASSERT_NE(layout->CreateChildElement(ET_Separator, u"Rule", nullptr), nullptr);
+        recipient = layout->CreateChildElement(ET_Area, u"Recipient", nullptr);
+        ASSERT_NE(recipient, nullptr);
+    }
+
+    // The recipient's sheet on its page of type TPage, with the keyboard as a user's click on it
+    // gives it.
+    template <class TPage>
+    TPage* OpenPage(CPropertySheet*& sheet)
+    {
+        sheet = frame->ShowPropertiesDialog(recipient);
+        OstraTest::ProcessEvents();
+        TPage* found = nullptr;
+        for (int i = 0; sheet && i < sheet->GetPageCount() && !found; i++)
+            if ((found = dynamic_cast<TPage*>(sheet->GetPage(i)))) sheet->SetActivePage(found);
+        if (found == nullptr) return nullptr;
+        OstraTest::ProcessEvents();
+        EXPECT_TRUE(WaitUntilPlaced(sheet));
+        ClickOnTitleBar(sheet);
+        WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
+        return found;
+    }
+
+    // The middle of the title bar of the window manager's frame around `window`.
+    static CPoint TitleBar(CWindow* window)
+    {
+        const CRect framed = OstraTest::GetFramedRectOnServer(window);
+        return CPoint(framed.left + framed.Width() / 3, (framed.top + ClientTop(window)) / 2);
+    }
+    // Where the window's own area begins on the screen, below the title bar.
+    static int ClientTop(CWindow* window)
+    {
+        CPoint origin(0, 0);
+        window->ClientToScreen(&origin);
+        return origin.y;
+    }
+    static void ClickOnTitleBar(CWindow* window) { ClickAt("the title bar of " + window->GetWindowText().ToUtf8(), TitleBar(window)); }
+
+    // The close button the window manager draws at the right end of the title bar: both managers
+    // draw it last, about as wide as the bar is high.
+    static CPoint CloseButton(CWindow* window)
+    {
+        const CRect framed = OstraTest::GetFramedRectOnServer(window);
+        const int bar = ClientTop(window) - framed.top;
+        return CPoint(framed.right - bar / 2 - 2, framed.top + bar / 2);
+    }
+
+    // Gives the input `open` to the studio, which opens a child window; once that child has the
+    // keyboard it is left by `leave`, from another process while the child's own loop runs. The
+    // child's control `cancel` is the one clicked for CancelClicked. Returns the child's title,
+    // empty when none came or it stayed.
+    std::string OpenAndLeave(const std::string& label, const std::vector<std::string>& open, TLeave leave, UINT cancel = IDCANCEL)
+    {
+        struct CState {
+            std::string child;
+            pid_t input = 0;
+        };
+        auto state = std::make_shared<CState>();
+        const std::string before = FocusedWindowName();
+        const std::string main = frame->GetWindowText().ToUtf8();
+        OstraTest::RunUntil(
+            [state, before, main, leave, cancel] {
+                if (state->input != 0) return true;
+                const std::string focused = FocusedWindowName();
+                if (focused.empty() || focused == before || focused == main) return false;
+                CWindow* child = nullptr;
+                for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+                    if (window->GetWindowText().ToUtf8() == focused) child = window;
+                std::vector<std::string> args;
+                switch (leave) {
+                case TLeave::Return: args = {"xdotool", "key", "Return"}; break;
+                case TLeave::Escape: args = {"xdotool", "key", "Escape"}; break;
+                case TLeave::CancelClicked:
+                case TLeave::TitleBarClose: {
+                    CWindow* button = child && leave == TLeave::CancelClicked ? child->GetDlgItem(cancel) : nullptr;
+                    if (child == nullptr || (leave == TLeave::CancelClicked && button == nullptr)) return false;
+                    const CPoint at = button ? button->GetWindowRect().CenterPoint() : CloseButton(child);
+                    args = {"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.05", "click", "1"};
+                    break;
+                }
+                }
+                state->child = focused;
+                std::vector<char*> argv;
+                for (std::string& arg : args) argv.push_back(arg.data());
+                argv.push_back(nullptr);
+                if (posix_spawnp(&state->input, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) state->input = -1;
+                return true;
+            },
+            50, 30000);
+        GiveInput(label, open);
+        const bool left = OstraTest::WaitUntil(
+            [&] {
+                if (state->input > 0 && waitpid(state->input, nullptr, WNOHANG) == state->input) state->input = -1;
+                if (state->input != -1) return false;
+                for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+                    if (window->GetWindowText().ToUtf8() == state->child) return false;
+                return true;
+            },
+            20000);
+        EXPECT_FALSE(state->child.empty()) << label << ": no child window had the keyboard";
+        EXPECT_TRUE(left) << label << ": " << state->child << " stayed after " << LeaveName(leave);
+        return left ? state->child : std::string();
+    }
+
+    // The window that had the keyboard has it again, and is drawn as the active window.
+    void ExpectKeyboardIn(CWindow* owner, const std::string& label)
+    {
+        EXPECT_EQ(KeyboardWindowName(), owner->GetWindowText().ToUtf8()) << label;
+        EXPECT_TRUE(OstraTest::IsActiveOnServer(owner)) << label << ": the manager names another window active";
+        EXPECT_TRUE(OstraTest::WaitUntil([owner] { return OstraTest::IsDrawnActive(owner); }, 3000)) << label << ": drawn inactive";
+    }
+
+    // Escape, pressed now, closes `window` (a sheet or a modeless editor), not a window of the main frame.
+    void ExpectEscapeCloses(CWindow* window, const std::string& label)
+    {
+        const std::string title = window->GetWindowText().ToUtf8();
+        GiveInput(label + ": Escape", {"key", "Escape"});
+        EXPECT_TRUE(OstraTest::WaitUntil(
+            [&] {
+                for (CWindow* shown : OstraTest::GetShownTopLevelWindows())
+                    if (shown->GetWindowText().ToUtf8() == title) return false;
+                return true;
+            },
+            5000))
+            << label << ": Escape did not close " << title;
+    }
+
+    static std::vector<std::string> ClickArgs(CWindow* control)
+    {
+        const CPoint at = control->GetWindowRect().CenterPoint();
+        return {"mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.05", "click", "1"};
+    }
+
+    CTemplateObjectPres* recipient = nullptr;
+};
+
+// Add Relation, opened from the relations page, gives the keyboard back to the sheet however it
+// is left; Escape then closes the sheet.
+TEST_F(KeyboardReturnTest, AddRelationGivesTheKeyboardBackToTheSheet)
+{
+    for (TLeave leave : {TLeave::Escape, TLeave::CancelClicked, TLeave::TitleBarClose}) {
+        const std::string label = std::string("Add Relation left by ") + LeaveName(leave);
+        SCOPED_TRACE(label);
+        CPropertySheet* sheet = nullptr;
+        CRelationsPP* page = OpenPage<CRelationsPP>(sheet);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(OpenAndLeave(label, ClickArgs(page->GetDlgItem(IDC_RELATIONS_ADD)), leave).empty());
+        ExpectKeyboardIn(sheet, label);
+        ExpectEscapeCloses(sheet, label);
+        frame->CloseAllPropertySheets();
+        OstraTest::ProcessEvents();
+    }
+}
+
+// Choose Element, opened from Add Relation and left, gives the keyboard back to the editor: the
+// next Escape closes the editor, and the one after it the sheet.
+TEST_F(KeyboardReturnTest, ChooseElementGivesTheKeyboardBackToAddRelation)
+{
+    for (TLeave leave : {TLeave::Escape, TLeave::CancelClicked, TLeave::TitleBarClose}) {
+        const std::string label = std::string("Choose Element left by ") + LeaveName(leave);
+        SCOPED_TRACE(label);
+        CPropertySheet* sheet = nullptr;
+        CRelationsPP* page = OpenPage<CRelationsPP>(sheet);
+        ASSERT_NE(page, nullptr);
+        GiveInput(label + ": Add clicked", ClickArgs(page->GetDlgItem(IDC_RELATIONS_ADD)));
+        CRelationEditor* editor = nullptr;
+        ASSERT_TRUE(OstraTest::WaitUntil([&] {
+            for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+                if (auto* shown = dynamic_cast<CRelationEditor*>(window)) editor = shown;
+            return editor != nullptr;
+        }));
+        ASSERT_TRUE(WaitUntilPlaced(editor));
+        WaitForKeyboardIn(editor->GetWindowText().ToUtf8());
+        EXPECT_FALSE(OpenAndLeave(label, ClickArgs(editor->GetDlgItem(IDC_RELATION_CHOOSE_ELEMENT)), leave).empty());
+        ExpectKeyboardIn(editor, label);
+        ExpectEscapeCloses(editor, label);
+        ExpectKeyboardIn(sheet, label + ", then the editor left by Escape");
+        ExpectEscapeCloses(sheet, label);
+        frame->CloseAllPropertySheets();
+        OstraTest::ProcessEvents();
+    }
+}
+
+// A message box answered with Return gives the keyboard back to the window it was shown over:
+// the code editor whose Check found a mistake, and the sheet whose search area did not read.
+TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToItsOwner)
+{
+    CShownMessages shown;
+    TObj::CMessageHandlerSwitcher realBoxes(&shown);
+    {
+        const std::string label = "the code editor's Check";
+        SCOPED_TRACE(label);
+        CPropertySheet* sheet = nullptr;
+        CAdvancedPP* page = OpenPage<CAdvancedPP>(sheet);
+        ASSERT_NE(page, nullptr);
+        GiveInput(label + ": the editor opened", ClickArgs(page->GetDlgItem(125)));
+        CScriptEditor* editor = nullptr;
+        ASSERT_TRUE(OstraTest::WaitUntil([&] {
+            for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+                if (auto* shown = dynamic_cast<CScriptEditor*>(window)) editor = shown;
+            return editor != nullptr;
+        }));
+        ASSERT_TRUE(WaitUntilPlaced(editor));
+        // A text the editor opens with (so Escape closes it without a question) that names no element.
+        editor->SetText(u"SearchArea.Below(Nothing, 1);");
+        WaitForKeyboardIn(editor->GetWindowText().ToUtf8());
+        EXPECT_FALSE(OpenAndLeave(label, ClickArgs(editor->GetDlgItem(IDC_SCRIPT_CHECK)), TLeave::Return).empty());
+        ExpectKeyboardIn(editor, label);
+        ExpectEscapeCloses(editor, label);
+        ExpectKeyboardIn(sheet, label + ", then the editor left by Escape");
+        frame->CloseAllPropertySheets();
+        OstraTest::ProcessEvents();
+    }
+    {
+        const std::string label = "a search area that does not read";
+        SCOPED_TRACE(label);
+        CPropertySheet* sheet = nullptr;
+        CSearchConstraintsPP* page = OpenPage<CSearchConstraintsPP>(sheet);
+        ASSERT_NE(page, nullptr);
+        if (!page->IsDlgButtonChecked(IDC_USE_ABSOLUTE_AREAS)) OstraTest::ClickButton(page, IDC_USE_ABSOLUTE_AREAS);
+        page->SetDlgItemText(IDC_AREA_REGION, u"nowhere");
+        OstraTest::ProcessEvents();
+        EXPECT_FALSE(OpenAndLeave(label, ClickArgs(page->GetDlgItem(IDC_AREA_ADD)), TLeave::Return).empty());
+        ExpectKeyboardIn(sheet, label);
+        ExpectEscapeCloses(sheet, label);
+        frame->CloseAllPropertySheets();
+        OstraTest::ProcessEvents();
+    }
+}
+
+} // namespace
