@@ -10,11 +10,15 @@
 #include "CommandIds.h"
 #include "Dialogs/Code/CScriptEditor.h"
 #include "Dialogs/Code/SourceEditorIds.h"
+#include "Dialogs/Editors/CRepeatsDialog.h"
 #include "Dialogs/Elements/CAdvancedPP.h"
+#include "Dialogs/Elements/CLetterChainGeneralPP.h"
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "Dialogs/Relations/RelationEditor.h"
 #include "Dialogs/Relations/Relations.h"
 #include "Dialogs/Relations/SearchConstraintsProperties.h"
+#include "Dialogs/Training/CTemplateChoiceDialog.h"
+#include "MorvathStudio/ITemplate.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
 #include "Project/CTemplateObjectPres.h"
@@ -32,6 +36,18 @@ using namespace Ostra;
 using TObj::CUnicodeString;
 
 namespace {
+
+// Controls of the pages and dialogs worked here.
+enum : UINT {
+    IDC_OPEN_PRESEARCH_EDITOR = 125,
+    IDC_ALTERNATIVE_NAME = 1189,
+    IDC_USE_EXPRESSION = 1386,
+    IDC_REGEX_MENU = 1387,
+    IDC_MINIMUM_GIVEN = 1388,
+    IDC_MAXIMUM_GIVEN = 1389,
+    IDC_MINIMUM = 1390,
+    IDC_MAXIMUM = 1391,
+};
 
 // How a child window is left.
 enum class TLeave { Return, Escape, CancelClicked, TitleBarClose };
@@ -71,14 +87,16 @@ protected:
         ASSERT_NE(layout->CreateChildElement(ET_Separator, u"Rule", nullptr), nullptr);
         recipient = layout->CreateChildElement(ET_Area, u"Recipient", nullptr);
         ASSERT_NE(recipient, nullptr);
+        chain = layout->CreateChildElement(ET_LetterChain, u"Code", nullptr);
+        ASSERT_NE(chain, nullptr);
     }
 
     // The recipient's sheet on its page of type TPage, with the keyboard as a user's click on it
     // gives it.
     template <class TPage>
-    TPage* OpenPage(CPropertySheet*& sheet)
+    TPage* OpenPage(CPropertySheet*& sheet, CTemplateObjectPres* element = nullptr)
     {
-        sheet = frame->ShowPropertiesDialog(recipient);
+        sheet = frame->ShowPropertiesDialog(element ? element : recipient);
         OstraTest::ProcessEvents();
         TPage* found = nullptr;
         for (int i = 0; sheet && i < sheet->GetPageCount() && !found; i++)
@@ -201,7 +219,19 @@ protected:
         return {"mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.05", "click", "1"};
     }
 
+    // A message box, shown when the modal dialog `dialog` (up now, with the keyboard) takes the
+    // key `key`, is answered with Return: the keyboard is back in the dialog, and Escape ends it.
+    void ExpectABoxGivesTheKeyboardBackToTheDialog(CWindow* dialog, const std::string& key, const std::string& label)
+    {
+        EXPECT_TRUE(WaitUntilPlaced(dialog));
+        WaitForKeyboardIn(dialog->GetWindowText().ToUtf8());
+        EXPECT_FALSE(OpenAndLeave(label, {"key", key}, TLeave::Return).empty());
+        ExpectKeyboardIn(dialog, label);
+        ExpectEscapeCloses(dialog, label);
+    }
+
     CTemplateObjectPres* recipient = nullptr;
+    CTemplateObjectPres* chain = nullptr;
 };
 
 // Add Relation, opened from the relations page, gives the keyboard back to the sheet however it
@@ -263,7 +293,7 @@ TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToItsOwner)
         CPropertySheet* sheet = nullptr;
         CAdvancedPP* page = OpenPage<CAdvancedPP>(sheet);
         ASSERT_NE(page, nullptr);
-        GiveInput(label + ": the editor opened", ClickArgs(page->GetDlgItem(125)));
+        GiveInput(label + ": the editor opened", ClickArgs(page->GetDlgItem(IDC_OPEN_PRESEARCH_EDITOR)));
         CScriptEditor* editor = nullptr;
         ASSERT_TRUE(OstraTest::WaitUntil([&] {
             for (CWindow* window : OstraTest::GetShownTopLevelWindows())
@@ -295,6 +325,51 @@ TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToItsOwner)
         ExpectEscapeCloses(sheet, label);
         frame->CloseAllPropertySheets();
         OstraTest::ProcessEvents();
+    }
+    {
+        // Repeats, opened from a letter chain's menu of expression parts, refuses a minimum
+        // above the maximum; Escape then ends Repeats, and the sheet has the keyboard again.
+        const std::string label = "the Repeats validation";
+        SCOPED_TRACE(label);
+        CPropertySheet* sheet = nullptr;
+        CLetterChainGeneralPP* page = OpenPage<CLetterChainGeneralPP>(sheet, chain);
+        ASSERT_NE(page, nullptr);
+        if (!page->IsDlgButtonChecked(IDC_USE_EXPRESSION)) OstraTest::ClickButton(page, IDC_USE_EXPRESSION);
+        OstraTest::ProcessEvents();
+        bool up = false;
+        OstraTest::WhenDialogUp<CRepeatsDialog>([&](CRepeatsDialog* repeats) {
+            up = true;
+            OstraTest::ClickButton(repeats, IDC_MINIMUM_GIVEN);
+            OstraTest::ClickButton(repeats, IDC_MAXIMUM_GIVEN);
+            repeats->SetDlgItemText(IDC_MINIMUM, u"5");
+            repeats->SetDlgItemText(IDC_MAXIMUM, u"2");
+            ExpectABoxGivesTheKeyboardBackToTheDialog(repeats, "Return", label);
+        });
+        // The menu's last entry is Repeats.
+        std::vector<std::string> open = ClickArgs(page->GetDlgItem(IDC_REGEX_MENU));
+        for (const char* more : {"sleep", "1", "key", "Up", "sleep", "0.3", "key", "Return"}) open.push_back(more);
+        GiveInput(label + ": Repeats chosen from the menu", open);
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return up; }, 20000)) << "Repeats did not open";
+        ExpectKeyboardIn(sheet, label + ", then Repeats left by Escape");
+        frame->CloseAllPropertySheets();
+        OstraTest::ProcessEvents();
+    }
+    {
+        // Generate Layout Alternative asks before it overwrites an alternative of the name typed;
+        // No keeps it open.
+        const std::string label = "Generate Layout's overwrite question";
+        SCOPED_TRACE(label);
+        ClickAt(label + ": the main window", frame->GetStatusBarControl().GetWindowRect().CenterPoint());
+        WaitForKeyboardIn(frame->GetWindowText().ToUtf8());
+        const CUnicodeString existing = frame->GetProject()->GetEngineProject()->GetCurrentTemplate()->GetAlternative(0)->GetName();
+        CTemplateChoiceDialog dialog;
+        dialog.Create(frame);
+        OstraTest::WhenDialogUp<CTemplateChoiceDialog>([&](CTemplateChoiceDialog* choice) {
+            choice->SetDlgItemText(IDC_ALTERNATIVE_NAME, existing);
+            ExpectABoxGivesTheKeyboardBackToTheDialog(choice, "Return", label);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        ExpectKeyboardIn(frame, label + ", then the dialog left by Escape");
     }
 }
 
