@@ -84,7 +84,9 @@ int CModalFrame::RunModal()
     m_loop = nullptr;
     m_modal = false;
     const int result = m_result;
-    if (GetSafeHwnd()) DestroyWindow();
+    // The keyboard went back above, to the window that had it: the owner a modeless window gives
+    // it to when it goes may be another (the main window under a sheet that opened a chooser).
+    if (GetSafeHwnd()) CFrameWindow::DestroyWindow();
     FinishModalLoop(loop);
     return result;
 }

@@ -6,12 +6,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <functional>
+
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Code/CScriptEditor.h"
 #include "Dialogs/Code/SourceEditorIds.h"
 #include "Dialogs/Editors/CRepeatsDialog.h"
 #include "Dialogs/Elements/CAdvancedPP.h"
+#include "Dialogs/Elements/CBlockPP.h"
 #include "Dialogs/Elements/CLetterChainGeneralPP.h"
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "Dialogs/Relations/RelationEditor.h"
@@ -39,7 +42,9 @@ namespace {
 
 // Controls of the pages and dialogs worked here.
 enum : UINT {
+    IDC_BLOCK_REGION_EDITOR = 124,
     IDC_OPEN_PRESEARCH_EDITOR = 125,
+    IDC_BLOCK_FROM_EXPRESSION = 1153,
     IDC_ALTERNATIVE_NAME = 1189,
     IDC_USE_EXPRESSION = 1386,
     IDC_REGEX_MENU = 1387,
@@ -89,6 +94,8 @@ protected:
         ASSERT_NE(recipient, nullptr);
         chain = layout->CreateChildElement(ET_LetterChain, u"Code", nullptr);
         ASSERT_NE(chain, nullptr);
+        block = tree->GetTreePresentation()->GetRootPresentation()->GetChildPres(0)->CreateBlock(BT_Table, false, nullptr);
+        ASSERT_NE(block, nullptr);
     }
 
     // The recipient's sheet on its page of type TPage, with the keyboard as a user's click on it
@@ -213,6 +220,19 @@ protected:
             << label << ": Escape did not close " << title;
     }
 
+    // The shown top-level window of type T, once there is one (at most 20 s).
+    template <class T>
+    static T* WaitForShown()
+    {
+        T* found = nullptr;
+        OstraTest::WaitUntil([&] {
+            for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+                if (auto* shown = dynamic_cast<T*>(window)) found = shown;
+            return found != nullptr;
+        });
+        return found;
+    }
+
     static std::vector<std::string> ClickArgs(CWindow* control)
     {
         const CPoint at = control->GetWindowRect().CenterPoint();
@@ -232,6 +252,7 @@ protected:
 
     CTemplateObjectPres* recipient = nullptr;
     CTemplateObjectPres* chain = nullptr;
+    CTemplateObjectPres* block = nullptr;
 };
 
 // Add Relation, opened from the relations page, gives the keyboard back to the sheet however it
@@ -263,12 +284,8 @@ TEST_F(KeyboardReturnTest, ChooseElementGivesTheKeyboardBackToAddRelation)
         CRelationsPP* page = OpenPage<CRelationsPP>(sheet);
         ASSERT_NE(page, nullptr);
         GiveInput(label + ": Add clicked", ClickArgs(page->GetDlgItem(IDC_RELATIONS_ADD)));
-        CRelationEditor* editor = nullptr;
-        ASSERT_TRUE(OstraTest::WaitUntil([&] {
-            for (CWindow* window : OstraTest::GetShownTopLevelWindows())
-                if (auto* shown = dynamic_cast<CRelationEditor*>(window)) editor = shown;
-            return editor != nullptr;
-        }));
+        CRelationEditor* editor = WaitForShown<CRelationEditor>();
+        ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(WaitUntilPlaced(editor));
         WaitForKeyboardIn(editor->GetWindowText().ToUtf8());
         EXPECT_FALSE(OpenAndLeave(label, ClickArgs(editor->GetDlgItem(IDC_RELATION_CHOOSE_ELEMENT)), leave).empty());
@@ -287,19 +304,35 @@ TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToItsOwner)
 {
     CShownMessages shown;
     TObj::CMessageHandlerSwitcher realBoxes(&shown);
-    {
-        const std::string label = "the code editor's Check";
+    // The script editors of a code section (pre-search, on the Advanced page) and of a block's
+    // region, each opened from its page; their Check finds a name of no element.
+    struct CEditorCase {
+        const char* label;
+        std::function<CWindow*(CPropertySheet*&)> openPage; // the page, its sheet shown
+        UINT openButton;
+    };
+    const std::vector<CEditorCase> editors = {
+        {"the code editor's Check", [this](CPropertySheet*& sheet) -> CWindow* { return OpenPage<CAdvancedPP>(sheet); },
+            IDC_OPEN_PRESEARCH_EDITOR},
+        {"the region editor's Check",
+            [this](CPropertySheet*& sheet) -> CWindow* {
+                CBlockPP* page = OpenPage<CBlockPP>(sheet, block);
+                if (page && !page->IsDlgButtonChecked(IDC_BLOCK_FROM_EXPRESSION)) OstraTest::ClickButton(page, IDC_BLOCK_FROM_EXPRESSION);
+                OstraTest::ProcessEvents();
+                return page;
+            },
+            IDC_BLOCK_REGION_EDITOR},
+    };
+    for (const CEditorCase& c : editors) {
+        const std::string label = c.label;
         SCOPED_TRACE(label);
         CPropertySheet* sheet = nullptr;
-        CAdvancedPP* page = OpenPage<CAdvancedPP>(sheet);
+        CWindow* page = c.openPage(sheet);
         ASSERT_NE(page, nullptr);
-        GiveInput(label + ": the editor opened", ClickArgs(page->GetDlgItem(IDC_OPEN_PRESEARCH_EDITOR)));
-        CScriptEditor* editor = nullptr;
-        ASSERT_TRUE(OstraTest::WaitUntil([&] {
-            for (CWindow* window : OstraTest::GetShownTopLevelWindows())
-                if (auto* shown = dynamic_cast<CScriptEditor*>(window)) editor = shown;
-            return editor != nullptr;
-        }));
+        ASSERT_TRUE(page->GetDlgItem(c.openButton)->IsWindowEnabled());
+        GiveInput(label + ": the editor opened", ClickArgs(page->GetDlgItem(c.openButton)));
+        CScriptEditor* editor = WaitForShown<CScriptEditor>();
+        ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(WaitUntilPlaced(editor));
         // A text the editor opens with (so Escape closes it without a question) that names no element.
         editor->SetText(u"SearchArea.Below(Nothing, 1);");
