@@ -89,7 +89,6 @@ protected:
         OstraTest::ProcessEvents();
         CTemplateObjectPres* layout = tree->GetTreePresentation()->GetRootPresentation()->GetChildPres(1);
         ASSERT_NE(layout, nullptr);
-        ASSERT_NE(layout->CreateChildElement(ET_Separator, u"Rule", nullptr), nullptr);
         recipient = layout->CreateChildElement(ET_Area, u"Recipient", nullptr);
         ASSERT_NE(recipient, nullptr);
         chain = layout->CreateChildElement(ET_LetterChain, u"Code", nullptr);
@@ -98,8 +97,8 @@ protected:
         ASSERT_NE(block, nullptr);
     }
 
-    // The recipient's sheet on its page of type TPage, with the keyboard as a user's click on it
-    // gives it.
+    // The sheet of `element` (the recipient when none) on its page of type TPage, with the
+    // keyboard as a user's click on its title bar gives it.
     template <class TPage>
     TPage* OpenPage(CPropertySheet*& sheet, CTemplateObjectPres* element = nullptr)
     {
@@ -140,11 +139,18 @@ protected:
         return CPoint(framed.right - bar / 2 - 2, framed.top + bar / 2);
     }
 
+    // Whether a top-level window of the program with that title is shown.
+    static bool IsShown(const std::string& title)
+    {
+        for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+            if (window->GetWindowText().ToUtf8() == title) return true;
+        return false;
+    }
+
     // Gives the input `open` to the studio, which opens a child window; once that child has the
-    // keyboard it is left by `leave`, from another process while the child's own loop runs. The
-    // child's control `cancel` is the one clicked for CancelClicked. Returns the child's title,
-    // empty when none came or it stayed.
-    std::string OpenAndLeave(const std::string& label, const std::vector<std::string>& open, TLeave leave, UINT cancel = IDCANCEL)
+    // keyboard it is left by `leave`, from another process while the child's own loop runs.
+    // Returns the child's title, empty when none came or it stayed.
+    std::string OpenAndLeave(const std::string& label, const std::vector<std::string>& open, TLeave leave)
     {
         struct CState {
             std::string child;
@@ -154,7 +160,7 @@ protected:
         const std::string before = FocusedWindowName();
         const std::string main = frame->GetWindowText().ToUtf8();
         OstraTest::RunUntil(
-            [state, before, main, leave, cancel] {
+            [state, before, main, leave] {
                 if (state->input != 0) return true;
                 const std::string focused = FocusedWindowName();
                 if (focused.empty() || focused == before || focused == main) return false;
@@ -167,7 +173,7 @@ protected:
                 case TLeave::Escape: args = {"xdotool", "key", "Escape"}; break;
                 case TLeave::CancelClicked:
                 case TLeave::TitleBarClose: {
-                    CWindow* button = child && leave == TLeave::CancelClicked ? child->GetDlgItem(cancel) : nullptr;
+                    CWindow* button = child && leave == TLeave::CancelClicked ? child->GetDlgItem(IDCANCEL) : nullptr;
                     if (child == nullptr || (leave == TLeave::CancelClicked && button == nullptr)) return false;
                     const CPoint at = button ? button->GetWindowRect().CenterPoint() : CloseButton(child);
                     args = {"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.05", "click", "1"};
@@ -186,10 +192,7 @@ protected:
         const bool left = OstraTest::WaitUntil(
             [&] {
                 if (state->input > 0 && waitpid(state->input, nullptr, WNOHANG) == state->input) state->input = -1;
-                if (state->input != -1) return false;
-                for (CWindow* window : OstraTest::GetShownTopLevelWindows())
-                    if (window->GetWindowText().ToUtf8() == state->child) return false;
-                return true;
+                return state->input == -1 && !IsShown(state->child);
             },
             20000);
         EXPECT_FALSE(state->child.empty()) << label << ": no child window had the keyboard";
@@ -210,14 +213,7 @@ protected:
     {
         const std::string title = window->GetWindowText().ToUtf8();
         GiveInput(label + ": Escape", {"key", "Escape"});
-        EXPECT_TRUE(OstraTest::WaitUntil(
-            [&] {
-                for (CWindow* shown : OstraTest::GetShownTopLevelWindows())
-                    if (shown->GetWindowText().ToUtf8() == title) return false;
-                return true;
-            },
-            5000))
-            << label << ": Escape did not close " << title;
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return !IsShown(title); }, 5000)) << label << ": Escape did not close " << title;
     }
 
     // The shown top-level window of type T, once there is one (at most 20 s).
@@ -239,13 +235,13 @@ protected:
         return {"mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.05", "click", "1"};
     }
 
-    // A message box, shown when the modal dialog `dialog` (up now, with the keyboard) takes the
-    // key `key`, is answered with Return: the keyboard is back in the dialog, and Escape ends it.
-    void ExpectABoxGivesTheKeyboardBackToTheDialog(CWindow* dialog, const std::string& key, const std::string& label)
+    // A message box, shown when the modal dialog `dialog` (up now) takes Return for its OK, is
+    // answered with Return too: the keyboard is back in the dialog, and Escape ends it.
+    void ExpectABoxGivesTheKeyboardBackToTheDialog(CWindow* dialog, const std::string& label)
     {
         EXPECT_TRUE(WaitUntilPlaced(dialog));
         WaitForKeyboardIn(dialog->GetWindowText().ToUtf8());
-        EXPECT_FALSE(OpenAndLeave(label, {"key", key}, TLeave::Return).empty());
+        EXPECT_FALSE(OpenAndLeave(label, {"key", "Return"}, TLeave::Return).empty());
         ExpectKeyboardIn(dialog, label);
         ExpectEscapeCloses(dialog, label);
     }
@@ -298,9 +294,9 @@ TEST_F(KeyboardReturnTest, ChooseElementGivesTheKeyboardBackToAddRelation)
     }
 }
 
-// A message box answered with Return gives the keyboard back to the window it was shown over:
-// the code editor whose Check found a mistake, and the sheet whose search area did not read.
-TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToItsOwner)
+// The findings of a script editor's Check, answered with Return, give the keyboard back to the
+// modeless editor: Escape then closes the editor, and the sheet has the keyboard again.
+TEST_F(KeyboardReturnTest, TheBoxOfAScriptEditorsCheckGivesTheKeyboardBackToTheEditor)
 {
     CShownMessages shown;
     TObj::CMessageHandlerSwitcher realBoxes(&shown);
@@ -344,7 +340,16 @@ TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToItsOwner)
         frame->CloseAllPropertySheets();
         OstraTest::ProcessEvents();
     }
+}
+
+// A message box answered with Return gives the keyboard back to the sheet or the modal dialog it
+// was shown over, where Escape then ends that window.
+TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToTheWindowUnderIt)
+{
+    CShownMessages shown;
+    TObj::CMessageHandlerSwitcher realBoxes(&shown);
     {
+        // The absolute search area's warning.
         const std::string label = "a search area that does not read";
         SCOPED_TRACE(label);
         CPropertySheet* sheet = nullptr;
@@ -376,7 +381,7 @@ TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToItsOwner)
             OstraTest::ClickButton(repeats, IDC_MAXIMUM_GIVEN);
             repeats->SetDlgItemText(IDC_MINIMUM, u"5");
             repeats->SetDlgItemText(IDC_MAXIMUM, u"2");
-            ExpectABoxGivesTheKeyboardBackToTheDialog(repeats, "Return", label);
+            ExpectABoxGivesTheKeyboardBackToTheDialog(repeats, label);
         });
         // The menu's last entry is Repeats.
         std::vector<std::string> open = ClickArgs(page->GetDlgItem(IDC_REGEX_MENU));
@@ -399,7 +404,7 @@ TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToItsOwner)
         dialog.Create(frame);
         OstraTest::WhenDialogUp<CTemplateChoiceDialog>([&](CTemplateChoiceDialog* choice) {
             choice->SetDlgItemText(IDC_ALTERNATIVE_NAME, existing);
-            ExpectABoxGivesTheKeyboardBackToTheDialog(choice, "Return", label);
+            ExpectABoxGivesTheKeyboardBackToTheDialog(choice, label);
         });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         ExpectKeyboardIn(frame, label + ", then the dialog left by Escape");
