@@ -54,15 +54,16 @@ enum : UINT {
     IDC_MAXIMUM = 1391,
 };
 
-// How a child window is left.
-enum class TLeave { Return, Escape, CancelClicked, TitleBarClose };
+// How a child window is left: a key, or the mouse on its Cancel button (on a message box, its
+// first button: OK, or Yes) or on the close button of its title bar.
+enum class TLeave { Return, Escape, ButtonClicked, TitleBarClose };
 
 const char* LeaveName(TLeave leave)
 {
     switch (leave) {
     case TLeave::Return: return "Return";
     case TLeave::Escape: return "Escape";
-    case TLeave::CancelClicked: return "Cancel clicked";
+    case TLeave::ButtonClicked: return "its button clicked";
     case TLeave::TitleBarClose: return "the title bar's close button clicked";
     }
     return "";
@@ -168,18 +169,24 @@ protected:
                 for (CWindow* window : OstraTest::GetShownTopLevelWindows())
                     if (window->GetWindowText().ToUtf8() == focused) child = window;
                 std::vector<std::string> args;
+                CPoint at;
                 switch (leave) {
                 case TLeave::Return: args = {"xdotool", "key", "Return"}; break;
                 case TLeave::Escape: args = {"xdotool", "key", "Escape"}; break;
-                case TLeave::CancelClicked:
-                case TLeave::TitleBarClose: {
-                    CWindow* button = child && leave == TLeave::CancelClicked ? child->GetDlgItem(IDCANCEL) : nullptr;
-                    if (child == nullptr || (leave == TLeave::CancelClicked && button == nullptr)) return false;
-                    const CPoint at = button ? button->GetWindowRect().CenterPoint() : CloseButton(child);
-                    args = {"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.05", "click", "1"};
+                case TLeave::ButtonClicked: {
+                    // A message box is no window of the studio's own: its button is found by its label.
+                    CWindow* cancel = child ? child->GetDlgItem(IDCANCEL) : nullptr;
+                    const CRect button = cancel ? cancel->GetWindowRect() : OstraTest::GetMessageBoxButtonRect(u"OK");
+                    if (button.IsRectEmpty()) return false;
+                    at = button.CenterPoint();
                     break;
                 }
+                case TLeave::TitleBarClose:
+                    if (child == nullptr) return false;
+                    at = CloseButton(child);
+                    break;
                 }
+                if (args.empty()) args = {"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.05", "click", "1"};
                 state->child = focused;
                 std::vector<char*> argv;
                 for (std::string& arg : args) argv.push_back(arg.data());
@@ -255,7 +262,7 @@ protected:
 // is left; Escape then closes the sheet.
 TEST_F(KeyboardReturnTest, AddRelationGivesTheKeyboardBackToTheSheet)
 {
-    for (TLeave leave : {TLeave::Escape, TLeave::CancelClicked, TLeave::TitleBarClose}) {
+    for (TLeave leave : {TLeave::Escape, TLeave::ButtonClicked, TLeave::TitleBarClose}) {
         const std::string label = std::string("Add Relation left by ") + LeaveName(leave);
         SCOPED_TRACE(label);
         CPropertySheet* sheet = nullptr;
@@ -273,7 +280,7 @@ TEST_F(KeyboardReturnTest, AddRelationGivesTheKeyboardBackToTheSheet)
 // next Escape closes the editor, and the one after it the sheet.
 TEST_F(KeyboardReturnTest, ChooseElementGivesTheKeyboardBackToAddRelation)
 {
-    for (TLeave leave : {TLeave::Escape, TLeave::CancelClicked, TLeave::TitleBarClose}) {
+    for (TLeave leave : {TLeave::Escape, TLeave::ButtonClicked, TLeave::TitleBarClose}) {
         const std::string label = std::string("Choose Element left by ") + LeaveName(leave);
         SCOPED_TRACE(label);
         CPropertySheet* sheet = nullptr;
@@ -294,8 +301,8 @@ TEST_F(KeyboardReturnTest, ChooseElementGivesTheKeyboardBackToAddRelation)
     }
 }
 
-// The findings of a script editor's Check, answered with Return, give the keyboard back to the
-// modeless editor: Escape then closes the editor, and the sheet has the keyboard again.
+// The findings of a script editor's Check, answered with Return or OK clicked, give the keyboard
+// back to the modeless editor: Escape then closes the editor, and the sheet has it again.
 TEST_F(KeyboardReturnTest, TheBoxOfAScriptEditorsCheckGivesTheKeyboardBackToTheEditor)
 {
     CShownMessages shown;
@@ -320,37 +327,39 @@ TEST_F(KeyboardReturnTest, TheBoxOfAScriptEditorsCheckGivesTheKeyboardBackToTheE
             IDC_BLOCK_REGION_EDITOR},
     };
     for (const CEditorCase& c : editors) {
-        const std::string label = c.label;
-        SCOPED_TRACE(label);
-        CPropertySheet* sheet = nullptr;
-        CWindow* page = c.openPage(sheet);
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(page->GetDlgItem(c.openButton)->IsWindowEnabled());
-        GiveInput(label + ": the editor opened", ClickArgs(page->GetDlgItem(c.openButton)));
-        CScriptEditor* editor = WaitForShown<CScriptEditor>();
-        ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(WaitUntilPlaced(editor));
-        // A text the editor opens with (so Escape closes it without a question) that names no element.
-        editor->SetText(u"SearchArea.Below(Nothing, 1);");
-        WaitForKeyboardIn(editor->GetWindowText().ToUtf8());
-        EXPECT_FALSE(OpenAndLeave(label, ClickArgs(editor->GetDlgItem(IDC_SCRIPT_CHECK)), TLeave::Return).empty());
-        ExpectKeyboardIn(editor, label);
-        ExpectEscapeCloses(editor, label);
-        ExpectKeyboardIn(sheet, label + ", then the editor left by Escape");
-        frame->CloseAllPropertySheets();
-        OstraTest::ProcessEvents();
+        for (TLeave leave : {TLeave::Return, TLeave::ButtonClicked}) {
+            const std::string label = std::string(c.label) + ", the box left by " + LeaveName(leave);
+            SCOPED_TRACE(label);
+            CPropertySheet* sheet = nullptr;
+            CWindow* page = c.openPage(sheet);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(page->GetDlgItem(c.openButton)->IsWindowEnabled());
+            GiveInput(label + ": the editor opened", ClickArgs(page->GetDlgItem(c.openButton)));
+            CScriptEditor* editor = WaitForShown<CScriptEditor>();
+            ASSERT_NE(editor, nullptr);
+            ASSERT_TRUE(WaitUntilPlaced(editor));
+            // A text the editor opens with (so Escape closes it without a question) that names no element.
+            editor->SetText(u"SearchArea.Below(Nothing, 1);");
+            WaitForKeyboardIn(editor->GetWindowText().ToUtf8());
+            EXPECT_FALSE(OpenAndLeave(label, ClickArgs(editor->GetDlgItem(IDC_SCRIPT_CHECK)), leave).empty());
+            ExpectKeyboardIn(editor, label);
+            ExpectEscapeCloses(editor, label);
+            ExpectKeyboardIn(sheet, label + ", then the editor left by Escape");
+            frame->CloseAllPropertySheets();
+            OstraTest::ProcessEvents();
+        }
     }
 }
 
-// A message box answered with Return gives the keyboard back to the sheet or the modal dialog it
-// was shown over, where Escape then ends that window.
+// A message box answered with Return (or its button clicked) gives the keyboard back to the
+// sheet or the modal dialog it was shown over, where Escape then ends that window.
 TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToTheWindowUnderIt)
 {
     CShownMessages shown;
     TObj::CMessageHandlerSwitcher realBoxes(&shown);
-    {
+    for (TLeave leave : {TLeave::Return, TLeave::ButtonClicked}) {
         // The absolute search area's warning.
-        const std::string label = "a search area that does not read";
+        const std::string label = std::string("a search area that does not read, the box left by ") + LeaveName(leave);
         SCOPED_TRACE(label);
         CPropertySheet* sheet = nullptr;
         CSearchConstraintsPP* page = OpenPage<CSearchConstraintsPP>(sheet);
@@ -358,7 +367,7 @@ TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToTheWindowUnderIt)
         if (!page->IsDlgButtonChecked(IDC_USE_ABSOLUTE_AREAS)) OstraTest::ClickButton(page, IDC_USE_ABSOLUTE_AREAS);
         page->SetDlgItemText(IDC_AREA_REGION, u"nowhere");
         OstraTest::ProcessEvents();
-        EXPECT_FALSE(OpenAndLeave(label, ClickArgs(page->GetDlgItem(IDC_AREA_ADD)), TLeave::Return).empty());
+        EXPECT_FALSE(OpenAndLeave(label, ClickArgs(page->GetDlgItem(IDC_AREA_ADD)), leave).empty());
         ExpectKeyboardIn(sheet, label);
         ExpectEscapeCloses(sheet, label);
         frame->CloseAllPropertySheets();
