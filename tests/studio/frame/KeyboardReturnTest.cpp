@@ -149,9 +149,10 @@ protected:
     }
 
     // Gives the input `open` to the studio, which opens a child window; once that child has the
-    // keyboard it is left by `leave`, from another process while the child's own loop runs.
-    // Returns the child's title, empty when none came or it stayed.
-    std::string OpenAndLeave(const std::string& label, const std::vector<std::string>& open, TLeave leave)
+    // keyboard it is left by `leave`, from another process while the child's own loop runs (the
+    // button a message box is left by is `boxButton`). Returns the child's title, empty when none
+    // came or it stayed.
+    std::string OpenAndLeave(const std::string& label, const std::vector<std::string>& open, TLeave leave, const char16_t* boxButton = u"OK")
     {
         struct CState {
             std::string child;
@@ -161,7 +162,7 @@ protected:
         const std::string before = FocusedWindowName();
         const std::string main = frame->GetWindowText().ToUtf8();
         OstraTest::RunUntil(
-            [state, before, main, leave] {
+            [state, before, main, leave, boxButton] {
                 if (state->input != 0) return true;
                 const std::string focused = FocusedWindowName();
                 if (focused.empty() || focused == before || focused == main) return false;
@@ -176,7 +177,7 @@ protected:
                 case TLeave::ButtonClicked: {
                     // A message box is no window of the studio's own: its button is found by its label.
                     CWindow* cancel = child ? child->GetDlgItem(IDCANCEL) : nullptr;
-                    const CRect button = cancel ? cancel->GetWindowRect() : OstraTest::GetMessageBoxButtonRect(u"OK");
+                    const CRect button = cancel ? cancel->GetWindowRect() : OstraTest::GetMessageBoxButtonRect(boxButton);
                     if (button.IsRectEmpty()) return false;
                     at = button.CenterPoint();
                     break;
@@ -242,14 +243,18 @@ protected:
         return {"mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.05", "click", "1"};
     }
 
-    // A message box, shown when the modal dialog `dialog` (up now) takes Return for its OK, is
-    // answered with Return too: the keyboard is back in the dialog, and Escape ends it.
-    void ExpectABoxGivesTheKeyboardBackToTheDialog(CWindow* dialog, const std::string& label)
+    // A message box that the modal dialog `dialog` (up now) shows on its OK, and that leaves the
+    // dialog up, is answered from the keyboard (Return, Return) and then with the mouse (OK, then
+    // the box's `boxButton`): each time the keyboard is back in the dialog. Escape then ends it.
+    void ExpectABoxGivesTheKeyboardBackToTheDialog(CWindow* dialog, const char16_t* boxButton, const std::string& label)
     {
         EXPECT_TRUE(WaitUntilPlaced(dialog));
         WaitForKeyboardIn(dialog->GetWindowText().ToUtf8());
-        EXPECT_FALSE(OpenAndLeave(label, {"key", "Return"}, TLeave::Return).empty());
-        ExpectKeyboardIn(dialog, label);
+        const std::string byKeys = label + " by Return", byMouse = label + " by the mouse";
+        EXPECT_FALSE(OpenAndLeave(byKeys, {"key", "Return"}, TLeave::Return).empty());
+        ExpectKeyboardIn(dialog, byKeys);
+        EXPECT_FALSE(OpenAndLeave(byMouse, ClickArgs(dialog->GetDlgItem(IDOK)), TLeave::ButtonClicked, boxButton).empty());
+        ExpectKeyboardIn(dialog, byMouse);
         ExpectEscapeCloses(dialog, label);
     }
 
@@ -390,7 +395,7 @@ TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToTheWindowUnderIt)
             OstraTest::ClickButton(repeats, IDC_MAXIMUM_GIVEN);
             repeats->SetDlgItemText(IDC_MINIMUM, u"5");
             repeats->SetDlgItemText(IDC_MAXIMUM, u"2");
-            ExpectABoxGivesTheKeyboardBackToTheDialog(repeats, label);
+            ExpectABoxGivesTheKeyboardBackToTheDialog(repeats, u"OK", label);
         });
         // The menu's last entry is Repeats.
         std::vector<std::string> open = ClickArgs(page->GetDlgItem(IDC_REGEX_MENU));
@@ -413,7 +418,7 @@ TEST_F(KeyboardReturnTest, AMessageBoxGivesTheKeyboardBackToTheWindowUnderIt)
         dialog.Create(frame);
         OstraTest::WhenDialogUp<CTemplateChoiceDialog>([&](CTemplateChoiceDialog* choice) {
             choice->SetDlgItemText(IDC_ALTERNATIVE_NAME, existing);
-            ExpectABoxGivesTheKeyboardBackToTheDialog(choice, label);
+            ExpectABoxGivesTheKeyboardBackToTheDialog(choice, u"No", label);
         });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         ExpectKeyboardIn(frame, label + ", then the dialog left by Escape");
