@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "../StudioProjectSupport.h"
-#include "CommandIds.h"
 #include "Dialogs/Code/CScriptEditor.h"
 #include "Dialogs/Code/SourceEditorIds.h"
 #include "Dialogs/Editors/CRepeatsDialog.h"
