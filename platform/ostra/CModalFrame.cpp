@@ -84,7 +84,9 @@ int CModalFrame::RunModal()
     m_loop = nullptr;
     m_modal = false;
     const int result = m_result;
-    if (GetSafeHwnd()) DestroyWindow();
+    // The keyboard went back above, to the window that had it: the owner a modeless window gives
+    // it to when it goes may be another (the main window under a sheet that opened a chooser).
+    if (GetSafeHwnd()) CFrameWindow::DestroyWindow();
     FinishModalLoop(loop);
     return result;
 }
@@ -96,9 +98,13 @@ bool CModalFrame::DestroyWindow()
         return true;
     }
     // A modeless window that goes with the keyboard gives it to its owner, as a modal one does.
+    // Whether it has the keyboard is asked of its activation, not of the focus inside it: a dialog
+    // left by its Cancel button clicked is hidden before it goes, and with the button the focus
+    // has left it, while the manager has not yet moved the activation on.
     wxWindow* window = Native(this);
+    auto* top = window && window->IsTopLevel() ? dynamic_cast<wxTopLevelWindow*>(window) : nullptr;
     wxWindow* active = wxGetActiveWindow();
-    const bool hasKeyboard = window && window->IsTopLevel() && active && wxGetTopLevelParent(active) == window;
+    const bool hasKeyboard = top && (top->IsActive() || (active && wxGetTopLevelParent(active) == window));
     wxWindow* owner = hasKeyboard && managerHandsOutActivation() ? window->GetParent() : nullptr;
     owner = owner ? wxGetTopLevelParent(owner) : nullptr;
     const bool destroyed = CFrameWindow::DestroyWindow();

@@ -420,6 +420,20 @@ void EscapeNextMessageBox(TObj::CUnicodeString* text, bool closeButton)
     wxTheApp->CallAfter([label, text] { answerBox(label, text, nullptr, 400); });
 }
 
+CRect GetMessageBoxButtonRect(const TObj::CUnicodeString& button)
+{
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(w);
+        if (box == nullptr || !box->IsShown()) continue;
+        for (wxWindow* child : box->GetChildren())
+            if (auto* shown = dynamic_cast<wxButton*>(child); shown && shown->GetLabelText() == ToWx(button)) {
+                const wxRect r = shown->GetScreenRect();
+                return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+            }
+    }
+    return CRect();
+}
+
 std::string SaveScreenshot(const std::string& name)
 {
     for (int i = 0; i < 10; i++) {

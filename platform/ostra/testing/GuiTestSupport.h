@@ -83,6 +83,9 @@ void WhenDialogUp(std::function<void(T*)> handle, unsigned timeoutMs = 30000)
 // Leaves the next message box that Ostra::MessageBox shows with the Escape key (or its title
 // bar's close button); `text` receives what it showed.
 void EscapeNextMessageBox(TObj::CUnicodeString* text = nullptr, bool closeButton = false);
+// The screen rectangle of the button labelled `button` (without its mnemonic mark) of the
+// message box up now, for the real mouse to click; empty when no box or no such button is up.
+Ostra::CRect GetMessageBoxButtonRect(const TObj::CUnicodeString& button);
 // The texts of base-library messages shown since the last call; while tests run they are
 // recorded (and answered with the box's default) instead of opening boxes.
 std::vector<TObj::CUnicodeString> TakeMessages();

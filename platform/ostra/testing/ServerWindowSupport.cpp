@@ -117,6 +117,34 @@ bool IsStackedAbove(CWindow* upper, CWindow* lower)
     return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
 }
 
+bool IsActiveOnServer(CWindow* window)
+{
+    Display* display = nullptr;
+    Window id = 0;
+    if (!serverWindow(window, &display, &id)) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    if (XGetWindowProperty(display, DefaultRootWindow(display), active, 0, 1, False, AnyPropertyType, &type, &format, &count, &left, &data) != Success)
+        return false;
+    const bool named = data && format == 32 && count == 1 && *reinterpret_cast<unsigned long*>(data) == id;
+    if (data) XFree(data);
+    return named;
+}
+
+bool IsDrawnActive(CWindow* window)
+{
+    // The toolkit draws a window without the activation in its "backdrop" state.
+    using StateFlags = int (*)(void*);
+    static const auto stateFlags = reinterpret_cast<StateFlags>(dlsym(RTLD_DEFAULT, "gtk_widget_get_state_flags"));
+    constexpr int backdrop = 1 << 6;
+    wxWindow* top = window ? wxGetTopLevelParent(Native(window)) : nullptr;
+    if (top == nullptr || top->GetHandle() == nullptr || stateFlags == nullptr) return false;
+    return (stateFlags(top->GetHandle()) & backdrop) == 0;
+}
+
 std::optional<CMenuHeights> GetShownBarMenuHeights(CFrameWindow* frame, int index)
 {
     using Toplevel = void* (*)(void*);

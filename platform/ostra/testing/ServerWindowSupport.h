@@ -28,6 +28,11 @@ bool AskWindowManagerToMove(Ostra::CWindow* window, Ostra::CPoint topLeft);
 bool MoveByWindowManagerUnread(Ostra::CWindow* window, Ostra::CPoint topLeft, unsigned timeoutMs = 3000);
 // The server stacks the top-level window of `upper` (in its frame) above that of `lower`.
 bool IsStackedAbove(Ostra::CWindow* upper, Ostra::CWindow* lower);
+// The window manager names the top-level window holding `window` the active one (the root
+// window's _NET_ACTIVE_WINDOW), and the toolkit draws it so, not in its inactive look: a window
+// may be named active while the toolkit still draws it inactive, or the other way round.
+bool IsActiveOnServer(Ostra::CWindow* window);
+bool IsDrawnActive(Ostra::CWindow* window);
 
 // The height the server gives the shown menu under the `index`th title of the frame's menu bar,
 // and the height its entries ask for: a menu measured before its entries changed is shown
