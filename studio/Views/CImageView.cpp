@@ -156,12 +156,13 @@ void CImageView::SetPages(const CArray<CPtr<MorvathStudio::IPage>>& pages, Morva
     }
     tellBatchCurrent();
     // However the view comes back (its tab closed while training mode was switched), it shows
-    // the drafts exactly in training mode.
+    // the drafts exactly in training mode, with that mode's tool.
+    const bool drafts = m_viewMode == 4;
     if (IsTrainingMode()) SetViewMode(4);
     else LeaveDraftMode();
     updateCaption();
     ApplyFit(true);
-    if (std::exchange(m_defaultToolDue, false)) SelectDefaultTool();
+    if (std::exchange(m_defaultToolDue, false) || (m_viewMode == 4) != drafts) SelectDefaultTool();
     else EnsureToolEnabled();
 }
 
