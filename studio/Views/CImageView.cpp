@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "CommandIds.h"
 #include "Layout/CTemplateObjectsLayout.h"
@@ -155,12 +156,14 @@ void CImageView::SetPages(const CArray<CPtr<MorvathStudio::IPage>>& pages, Morva
     }
     tellBatchCurrent();
     // However the view comes back (its tab closed while training mode was switched), it shows
-    // the drafts exactly in training mode.
+    // the drafts exactly in training mode, with that mode's tool.
+    const bool drafts = m_viewMode == 4;
     if (IsTrainingMode()) SetViewMode(4);
     else LeaveDraftMode();
     updateCaption();
     ApplyFit(true);
-    EnsureToolEnabled();
+    if (std::exchange(m_defaultToolDue, false) || (m_viewMode == 4) != drafts) SelectDefaultTool();
+    else EnsureToolEnabled();
 }
 
 void CImageView::Clear()
@@ -222,6 +225,7 @@ void CImageView::SetViewMode(int mode)
     CancelToolOperation();
     const CPoint position = GetScrollPosition();
     m_previousViewMode = m_viewMode;
+    if ((mode == 4) != (m_viewMode == 4) && m_strip.IsEmpty()) m_defaultToolDue = true;
     // The create tool's sub-mode means reference or field drafts in the draft mode, element or
     // block elsewhere: each mode keeps its own, the draft mode's in the settings.
     if (mode == 4) {

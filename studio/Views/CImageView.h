@@ -288,6 +288,9 @@ private:
     int m_previousViewMode = 0;
     // The create tool's sub-mode of the modes other than the draft mode, while that one is on.
     bool m_createElementModeOutsideDrafts = true;
+    // The mode changed into or out of the drafts while the view had no page (its tab closed):
+    // the tool of the new mode is chosen when pages come, as a switch in sight chooses it.
+    bool m_defaultToolDue = false;
     bool m_relationsShown = false;
     unsigned m_showMode = 3;
     bool m_painting = false;

@@ -266,7 +266,8 @@ TEST_F(ClosedPanesTest, TheDraftsModeIsOfferedOnlyInTrainingMode)
 }
 
 // Training mode switched while the image tab is closed: the view comes back in the drafts in
-// training mode and in the mode used before training outside it, whichever way it comes back.
+// training mode and in the mode used before training outside it, with that mode's tool, whichever
+// way it comes back.
 TEST_F(ClosedPanesTest, TheImageViewComesBackInTheModeOfTrainingSwitchedWhileItWasClosed)
 {
     CMessageHandlerSwitcher answering(&answers);
@@ -296,6 +297,10 @@ TEST_F(ClosedPanesTest, TheImageViewComesBackInTheModeOfTrainingSwitchedWhileItW
             // The caption names the mode the view is in.
             const bool draftsCaption = frame->GetImageView()->GetWindowText().Find(CMessage("MSG_SH_DRAFT_LAYOUT").UnicodeStr()) >= 0;
             EXPECT_EQ(draftsCaption, training) << frame->GetImageView()->GetWindowText().ToUtf8();
+            // The tool is the mode's own, as when training is switched in sight: the drafts' tool
+            // in training, selection outside it (a drag then selects and makes no element).
+            EXPECT_EQ(frame->GetImageView()->GetCurrentToolId(), training ? ID_TOOL_CREATE_ELEMENT : ID_TOOL_SELECT)
+                << frame->GetImageView()->GetCurrentToolName().ToUtf8();
             if (training) {
                 // Leaving training with the view in sight gives back the mode used before.
                 keys({"ctrl+t"});
