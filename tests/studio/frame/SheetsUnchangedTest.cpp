@@ -186,31 +186,47 @@ protected:
         }
     }
 
-    // The first check box whose click is taken, clicked once, then Apply: the project is marked
-    // changed and a save writes it. Then saved, so that the file is again what the project holds.
+    // A real change: the first check box whose click is taken (a list it turns on moved to its
+    // next entry, as a box that wants a choice with it needs), else the first radio button not
+    // chosen, then Apply: the project is marked changed and a save writes it. Then saved, so that
+    // the file is again what the project holds.
     void realChange(CPropertySheet* sheet, CDialog* page, const std::string& pageLabel, const std::vector<std::pair<std::string, CWindow*>>& marks)
     {
-        for (const auto& [kind, mark] : marks) {
-            if (kind != "check" || !mark->IsWindowVisible() || !mark->IsWindowEnabled()) continue;
-            const std::string label = pageLabel + ", check box \"" + plainText(mark->GetWindowText()) + "\" clicked once";
-            answers.Asked.clear();
-            ClickAt(label, markPoint(mark));
-            pressSheetButton(sheet, ID_APPLY_NOW, label + ": Apply");
-            if (!answers.Asked.empty()) {
-                // Refused by a check of what the page holds: clicked back, and the next one tried.
+        std::vector<CWindow*> chosen;
+        for (const auto& [kind, mark] : marks)
+            if (kind == "radio" && page->IsDlgButtonChecked(mark->GetDlgCtrlId())) chosen.push_back(mark);
+        for (const char* wanted : {"check", "radio"})
+            for (const auto& [kind, mark] : marks) {
+                if (kind != wanted || !mark->IsWindowVisible() || !mark->IsWindowEnabled()) continue;
+                if (kind == "radio" && page->IsDlgButtonChecked(mark->GetDlgCtrlId())) continue;
+                const std::string label = pageLabel + ", " + kind + " \"" + plainText(mark->GetWindowText()) + "\" clicked once";
+                const auto listsBefore = controls(page, {"combo"});
                 answers.Asked.clear();
-                ClickAt(label + ": back", markPoint(mark));
-                pressSheetButton(sheet, ID_APPLY_NOW, label + ": back, Apply");
-                answers.Asked.clear();
-                continue;
+                ClickAt(label, markPoint(mark));
+                for (const auto& [list, combo] : controls(page, {"combo"}))
+                    if (std::find(listsBefore.begin(), listsBefore.end(), std::make_pair(list, combo)) == listsBefore.end()) {
+                        const CRect r = combo->GetWindowRect();
+                        ClickAt(label + ": a list it turned on", CPoint(r.right - 10, r.CenterPoint().y));
+                        GiveInput(label + ": the next entry", {"sleep", "0.3", "key", "Down", "sleep", "0.1", "key", "Return", "sleep", "0.2"});
+                    }
+                pressSheetButton(sheet, ID_APPLY_NOW, label + ": Apply");
+                if (!answers.Asked.empty()) {
+                    // Refused by a check of what the page holds: clicked back, and the next one tried.
+                    fprintf(stderr, "%s: refused: \"%s\"\n", label.c_str(), answers.Asked.front().ToUtf8().c_str());
+                    answers.Asked.clear();
+                    if (kind == "check") ClickAt(label + ": back", markPoint(mark));
+                    for (CWindow* was : chosen) ClickAt(label + ": the chosen one back", markPoint(was));
+                    pressSheetButton(sheet, ID_APPLY_NOW, label + ": back, Apply");
+                    answers.Asked.clear();
+                    continue;
+                }
+                fprintf(stderr, "%s: a real change\n", label.c_str());
+                expectProject(true, label + ", then Apply");
+                frame->SendMessage(WM_COMMAND, ID_SAVE_PROJECT, 0);
+                expectProject(false, label + ", then saved");
+                changedKinds.insert(page->GetTemplateKey());
+                return;
             }
-            fprintf(stderr, "%s: a real change\n", label.c_str());
-            expectProject(true, label + ", then Apply");
-            frame->SendMessage(WM_COMMAND, ID_SAVE_PROJECT, 0);
-            expectProject(false, label + ", then saved");
-            changedKinds.insert(page->GetTemplateKey());
-            return;
-        }
     }
 
     StudioProjects::CScratchFolder folder;
