@@ -92,7 +92,9 @@ protected:
         for (CWindow* window : OstraTest::GetShownTopLevelWindows())
             if (auto* shown = dynamic_cast<CPropertySheet*>(window)) sheet = shown;
         if (sheet != nullptr) {
-            EXPECT_TRUE(WaitUntilPlaced(sheet)) << label;
+            // Shown at its size, with the keyboard: the window manager has placed it.
+            EXPECT_TRUE(OstraTest::WaitForWindowSize(sheet)) << label;
+            WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
         }
         return sheet;
     }
