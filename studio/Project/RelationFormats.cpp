@@ -172,16 +172,24 @@ int CompareRelations(const CRelation& a, const CRelation& b, int column, bool as
 void WriteRelationsMerged(MorvathStudio::IRecordList<CRelation>* collection, const CArray<CRelation>& relations)
 {
     if (collection == nullptr) TOBJ_INTERNAL_ERROR();
-    collection->RemoveAll();
+    CArray<CRelation> merged;
     for (const CRelation& relation : relations) {
         CRelation* same = nullptr;
-        for (int i = 0; i < collection->GetCount() && !same; i++)
-            if (IsSameRelation(*collection->GetAt(i), relation)) same = collection->GetAt(i);
+        for (CRelation& held : merged)
+            if (!same && IsSameRelation(held, relation)) same = &held;
         if (same)
             same->Enabled = same->Enabled || relation.Enabled;
         else
-            collection->InsertAt(collection->GetCount(), relation);
+            merged.Add(relation);
     }
+    // Nothing is written when the list holds these rows already: every write marks the layout
+    // changed.
+    bool unchanged = collection->GetCount() == merged.Size();
+    for (int i = 0; unchanged && i < merged.Size(); i++)
+        unchanged = IsSameRelation(*collection->GetAt(i), merged[i]) && collection->GetAt(i)->Enabled == merged[i].Enabled;
+    if (unchanged) return;
+    collection->RemoveAll();
+    for (const CRelation& relation : merged) collection->InsertAt(collection->GetCount(), relation);
 }
 
 std::string SaveRelationsArchive(const CArray<CRelation>& relations)

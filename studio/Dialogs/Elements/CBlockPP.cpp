@@ -229,7 +229,12 @@ void CBlockPP::exchangeEntry(CDataExchange* dx)
     }
     case CDataExchange::Save: {
         entry.UsesSourceElement = mode == 0;
-        entry.RegionExpression = m_regionEditor.CCodeEditCtrl::GetText();
+        // An entry without a text of its own is shown the default, which follows Repeatable; the
+        // default read back stays no text of its own, or a page applied without a change would
+        // write it.
+        const CUnicodeString region = m_regionEditor.CCodeEditCtrl::GetText();
+        const bool shownDefault = region == block()->GetDefaultRegionExpression(IsDlgButtonChecked(IDC_BLOCK_REPEATABLE) != 0);
+        if (!entry.RegionExpression.IsEmpty() || !shownDefault) entry.RegionExpression = region;
         // Parsed into a scratch value: a text that does not parse never leaves half a reference.
         CElementReference parsed;
         if (ParseElementReference(GetDlgItemText(IDC_BLOCK_SOURCE), parsed, GetReferenceTemplate(GetTemplateObject()))) {
@@ -391,17 +396,27 @@ bool CBlockPP::OnApply()
     if (GetTemplateObject()->IsDisabled()) return true;
     if (!CTemplateObjectPP::OnApply()) return false;
     IBlock* b = block();
-    GetTemplateObject()->SetName(m_name);
-    b->SetComment(m_comment);
-    b->SetBlockOption(BO_Repeatable, m_repeatable);
-    b->SetReadingOrder(m_readingOrder);
+    // Only what differs is written, and the project marked changed only then: every write marks
+    // the layout changed, and a page clicked without a change must leave it as saved.
+    bool changed = false;
+    const auto write = [&changed](bool differs, const auto& set) {
+        if (!differs) return;
+        set();
+        changed = true;
+    };
+    write(GetTemplateObject()->GetName() != m_name, [&] { GetTemplateObject()->SetName(m_name); });
+    write(b->GetComment() != m_comment, [&] { b->SetComment(m_comment); });
+    write(b->GetBlockOption(BO_Repeatable) != m_repeatable, [&] { b->SetBlockOption(BO_Repeatable, m_repeatable); });
+    write(b->GetReadingOrder() != m_readingOrder, [&] { b->SetReadingOrder(m_readingOrder); });
     for (size_t j = 0; j < m_entries.size(); j++) {
         IBlockAlternativeSource* source = b->GetAlternativeSource(static_cast<int>(j));
-        source->SetSourceElement(m_entries[j].SourceElement);
-        source->GetRegionExpression()->SetText(m_entries[j].RegionExpression);
-        source->SetSourceElementUsed(m_entries[j].UsesSourceElement);
+        const CBlockAlternativeEntry& entry = m_entries[j];
+        write(!(source->GetSourceElement() == entry.SourceElement), [&] { source->SetSourceElement(entry.SourceElement); });
+        write(source->GetRegionExpression()->GetText() != entry.RegionExpression,
+            [&] { source->GetRegionExpression()->SetText(entry.RegionExpression); });
+        write(source->IsSourceElementUsed() != entry.UsesSourceElement, [&] { source->SetSourceElementUsed(entry.UsesSourceElement); });
     }
-    GetPresentation()->MarkModified();
+    if (changed) GetPresentation()->MarkModified();
     RecheckErrors();
     return true;
 }

@@ -454,7 +454,14 @@ bool CRelationsPP::OnApply()
     for (int row = 0; row < m_list.GetItemCount(); row++) rows.Add(*m_list.GetRelation(row));
     WriteRelationsMerged(m_element->GetRelations(), rows);
     if (m_nearestApplicable) {
-        if (IKeyValueManager* manager = keyValueManager()) {
+        // The condition is written only when it differs from the one held: every write marks
+        // the layout changed.
+        IKeyValueManager* manager = keyValueManager();
+        const CNearestCondition* held = manager ? manager->GetNearestCondition() : m_element->GetNearestCondition();
+        if (held && held->Kind == m_condition.Kind && held->Element == m_condition.Element && held->X == m_condition.X &&
+            held->Y == m_condition.Y && held->Enabled == m_condition.Enabled)
+            return true;
+        if (manager) {
             manager->SetNearestCondition(m_condition);
             manager->ApplyChanges();
         } else {

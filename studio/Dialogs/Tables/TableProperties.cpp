@@ -757,12 +757,17 @@ bool CTableSearchRowsPP::OnApply()
 {
     if (!CTablePageBase::OnApply()) return false;
     ITableElement* element = GetTableElement();
-    element->SetDetectRowsByColumns(m_byColumns);
-    element->SetRowCorrespondsLine(m_rowIsLine);
-    element->SetStopWords(m_stopWords);
-    element->SetRowCorrespondsLineByColumns(m_rowIsLineByColumns);
-    element->SetRowDetectionColumns(KeepElementColumns(element, m_detectionColumns));
-    element->SetMasterColumnTextAlignment(m_alignment);
+    // Only what differs is written: the element marks its layout changed at every write.
+    if (element->GetDetectRowsByColumns() != m_byColumns) element->SetDetectRowsByColumns(m_byColumns);
+    if (element->GetRowCorrespondsLine() != m_rowIsLine) element->SetRowCorrespondsLine(m_rowIsLine);
+    CArray<CUnicodeString> stopWords;
+    element->GetStopWords(stopWords);
+    if (!(stopWords == m_stopWords)) element->SetStopWords(m_stopWords);
+    if (element->GetRowCorrespondsLineByColumns() != m_rowIsLineByColumns) element->SetRowCorrespondsLineByColumns(m_rowIsLineByColumns);
+    const CTableColumns kept = KeepElementColumns(element, m_detectionColumns);
+    const CTableColumns* held = element->GetRowDetectionColumns();
+    if (held == nullptr || !(*held == kept)) element->SetRowDetectionColumns(kept);
+    if (element->GetMasterColumnTextAlignment() != m_alignment) element->SetMasterColumnTextAlignment(m_alignment);
     return true;
 }
 
