@@ -472,7 +472,13 @@ void CPropertySheet::UpdateApplyButton()
     wxWindow* w = Native(this);
     wxWindow* apply = w ? w->FindWindow(static_cast<int>(ID_APPLY_NOW)) : nullptr;
     if (apply == nullptr) return;
-    apply->Enable(std::any_of(m_pages.begin(), m_pages.end(), [](const CPropertyPage* p) { return p->IsModified(); }));
+    const bool enable = std::any_of(m_pages.begin(), m_pages.end(), [](const CPropertyPage* p) { return p->IsModified(); });
+    // Apply clicked turns itself off while it has the keyboard, and a disabled button takes no
+    // keys: Escape and Return would reach nothing. OK takes the keyboard over.
+    if (!enable && wxWindow::FindFocus() == apply) {
+        if (wxWindow* ok = w->FindWindow(static_cast<int>(IDOK)); ok && ok->IsEnabled()) ok->SetFocus();
+    }
+    apply->Enable(enable);
 }
 
 void CPropertySheet::cancelPages()
