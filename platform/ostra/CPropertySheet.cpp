@@ -473,10 +473,13 @@ void CPropertySheet::UpdateApplyButton()
     wxWindow* apply = w ? w->FindWindow(static_cast<int>(ID_APPLY_NOW)) : nullptr;
     if (apply == nullptr) return;
     const bool enable = std::any_of(m_pages.begin(), m_pages.end(), [](const CPropertyPage* p) { return p->IsModified(); });
-    // Apply clicked turns itself off while it has the keyboard, and a disabled button takes no
-    // keys: Escape and Return would reach nothing. OK takes the keyboard over.
+    // A focused Apply button that goes off (clicked, its changes applied) would leave the sheet
+    // active with no control to take the keys, and the application's keys pressed in it would
+    // reach nothing: the focus moves on to OK first.
     if (!enable && wxWindow::FindFocus() == apply) {
-        if (wxWindow* ok = w->FindWindow(static_cast<int>(IDOK)); ok && ok->IsEnabled()) ok->SetFocus();
+        wxWindow* ok = w->FindWindow(static_cast<int>(IDOK));
+        if (ok && ok->IsEnabled() && ok->IsShown()) ok->SetFocus();
+        else w->SetFocus();
     }
     apply->Enable(enable);
 }
