@@ -350,6 +350,70 @@ TEST_F(ClosedPanesTest, ClosingTheHypothesesEndsTheElementTest)
     }
 }
 
+// A layout edit while an element test is shown drops the test's hypotheses: the test ends with
+// them, as when its pane closes, instead of the image pane naming an element test it no longer
+// shows.
+TEST_F(ClosedPanesTest, ALayoutEditDuringAnElementTestEndsTheTest)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    OpenSampleCopy();
+    auto* layout = dynamic_cast<MorvathStudio::ITemplateObject*>(frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
+    ASSERT_NE(layout, nullptr);
+    auto enabledElement = [&]() -> MorvathStudio::ITemplateObject* {
+        for (int i = 0; i < layout->GetItems()->GetCount(); i++)
+            if (dynamic_cast<MorvathStudio::IElement*>(layout->GetItems()->GetItem(i)) && !layout->GetItems()->GetItem(i)->IsDisabled())
+                return layout->GetItems()->GetItem(i);
+        return nullptr;
+    };
+    struct CEdit {
+        const char* Edit;
+        size_t Questions;
+        std::function<void(MorvathStudio::ITemplateObject*)> Do;
+    };
+    const std::vector<CEdit> edits = {
+        // The new name typed over the selected one in the element's sheet, Enter for OK.
+        {"its sheet's name changed", 0,
+            [&](MorvathStudio::ITemplateObject* element) {
+                auto* presentation = dynamic_cast<CPropertyPresentation*>(frame->GetProject()->GetObjectTree()->FindPresentation(element));
+                ASSERT_NE(presentation, nullptr);
+                CPropertySheet* sheet = frame->ShowPropertiesDialog(presentation);
+                ASSERT_NE(sheet, nullptr);
+                ASSERT_TRUE(OstraTest::WaitForWindowSize(sheet));
+                WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
+                keys({"ctrl+a", "R", "Return"});
+                EXPECT_EQ(frame->GetOpenPropertySheetCount(), 0);
+            }},
+        // Delete in the objects tree, the question answered Yes.
+        {"deleted", 1,
+            [&](MorvathStudio::ITemplateObject*) {
+                frame->GetObjectsTreeView()->SetFocus();
+                Settle();
+                keys({"Delete"});
+            }},
+    };
+    for (const CEdit& edit : edits) {
+        SCOPED_TRACE(std::string("the element ") + edit.Edit);
+        clickRow(1);
+        keys({"F5"});
+        MorvathStudio::ITemplateObject* element = enabledElement();
+        ASSERT_NE(element, nullptr);
+        frame->GetProject()->GetObjectTree()->SelectObject(element);
+        OstraTest::ChooseMenuCommand(frame, ID_MATCH_ELEMENT);
+        Settle();
+        ASSERT_EQ(frame->GetImageView()->GetViewMode(), 3);
+        ASSERT_NE(frame->GetImageView()->GetShownHypothesis(), nullptr);
+
+        edit.Do(element);
+        Settle();
+        EXPECT_EQ(frame->GetImageView()->GetViewMode(), 0);
+        const CUnicodeString caption = frame->GetImageView()->GetWindowText();
+        EXPECT_EQ(caption.Find(CMessage("MSG_SH_TEST_ELEMENT_LAYOUT").UnicodeStr()), -1) << caption.ToUtf8();
+        EXPECT_FALSE(frame->GetHypothesisView()->HasMatchingResult());
+        EXPECT_EQ(frame->GetImageView()->GetShownHypothesis(), nullptr);
+        expectMessages(edit.Questions);
+    }
+}
+
 // A classifier project: its pages open in the matched layout, and a page's line of the log
 // opens the page with the image tab closed, by a double-click and by Enter.
 TEST_F(ClosedPanesTest, TheClassificationLogOpensItsPageWithTheImageTabClosed)
