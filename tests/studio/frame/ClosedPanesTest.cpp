@@ -414,6 +414,39 @@ TEST_F(ClosedPanesTest, ALayoutEditDuringAnElementTestEndsTheTest)
     }
 }
 
+// Every page deleted during an element test leaves nothing tested: the test ends with its pages,
+// and a page added next opens in the matched layout, not in a test it never had.
+TEST_F(ClosedPanesTest, DeletingEveryPageEndsTheElementTest)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    OpenSampleCopy();
+    clickRow(1);
+    keys({"F5"});
+    auto* layout = dynamic_cast<MorvathStudio::ITemplateObject*>(frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
+    ASSERT_NE(layout, nullptr);
+    frame->GetProject()->GetObjectTree()->SelectObject(layout->GetItems()->GetItem(1));
+    OstraTest::ChooseMenuCommand(frame, ID_MATCH_ELEMENT);
+    Settle();
+    ASSERT_EQ(frame->GetImageView()->GetViewMode(), 3);
+
+    clickRow(0);
+    keys({"ctrl+a", "Delete"});
+    expectMessages(1); // the question
+    ASSERT_EQ(list()->GetItemCount(), 0);
+    EXPECT_EQ(frame->GetImageView()->GetViewMode(), 0);
+
+    TObj::CArray<CUnicodeString> files;
+    files.Add(CUnicodeString((folder.Path() / "Invoices" / "Scans" / "invoice-2.tif").string()));
+    batch()->AddImageFiles(files, false, 1, nullptr);
+    Settle();
+    ASSERT_EQ(list()->GetItemCount(), 1);
+    ASSERT_TRUE(imageShown());
+    EXPECT_EQ(frame->GetImageView()->GetViewMode(), 0);
+    const CUnicodeString caption = frame->GetImageView()->GetWindowText();
+    EXPECT_EQ(caption.Find(CMessage("MSG_SH_TEST_ELEMENT_LAYOUT").UnicodeStr()), -1) << caption.ToUtf8();
+    expectMessages(0);
+}
+
 // A classifier project: its pages open in the matched layout, and a page's line of the log
 // opens the page with the image tab closed, by a double-click and by Enter.
 TEST_F(ClosedPanesTest, TheClassificationLogOpensItsPageWithTheImageTabClosed)
