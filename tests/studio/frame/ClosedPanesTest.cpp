@@ -51,6 +51,22 @@ protected:
         ASSERT_TRUE(imageShown());
     }
     CBatchView* list() { return frame->GetBatchView(); }
+    // The first element of the layout that is switched on; null without.
+    MorvathStudio::ITemplateObject* firstEnabledElement()
+    {
+        auto* layout = dynamic_cast<MorvathStudio::ITemplateObject*>(frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
+        for (int i = 0; layout && i < layout->GetItems()->GetCount(); i++)
+            if (dynamic_cast<MorvathStudio::IElement*>(layout->GetItems()->GetItem(i)) && !layout->GetItems()->GetItem(i)->IsDisabled())
+                return layout->GetItems()->GetItem(i);
+        return nullptr;
+    }
+    // Layout > Match Element with `element` selected in the objects tree.
+    void matchElement(MorvathStudio::ITemplateObject* element)
+    {
+        frame->GetProject()->GetObjectTree()->SelectObject(element);
+        OstraTest::ChooseMenuCommand(frame, ID_MATCH_ELEMENT);
+        Settle();
+    }
     CBatch* batch() { return frame->GetProject()->GetBatch(); }
     bool imageShown() { return frame->GetMainSplitter()->IsImageViewShown(); }
     // The number of the page the image view shows; 0 for none.
@@ -313,20 +329,13 @@ TEST_F(ClosedPanesTest, ClosingTheHypothesesEndsTheElementTest)
     OpenSampleCopy();
     clickRow(1);
     keys({"F5"});
-    auto* layout = dynamic_cast<MorvathStudio::ITemplateObject*>(frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
-    ASSERT_NE(layout, nullptr);
-    MorvathStudio::ITemplateObject* element = nullptr;
-    for (int i = 0; element == nullptr && i < layout->GetItems()->GetCount(); i++)
-        if (dynamic_cast<MorvathStudio::IElement*>(layout->GetItems()->GetItem(i)) && !layout->GetItems()->GetItem(i)->IsDisabled())
-            element = layout->GetItems()->GetItem(i);
+    MorvathStudio::ITemplateObject* element = firstEnabledElement();
     ASSERT_NE(element, nullptr);
     auto isHypothesis = [&] { return dynamic_cast<CHypothesisPresentation*>(frame->GetProject()->GetCurrentPresentation()) != nullptr; };
 
     for (int round = 0; round < 2; round++) {
         SCOPED_TRACE(round == 0 ? "brought back by View > Hypotheses" : "brought back by the next match");
-        frame->GetProject()->GetObjectTree()->SelectObject(element);
-        OstraTest::ChooseMenuCommand(frame, ID_MATCH_ELEMENT);
-        Settle();
+        matchElement(element);
         ASSERT_EQ(frame->GetImageView()->GetViewMode(), 3);
         ASSERT_TRUE(frame->GetImageTabView()->IsHypothesisViewShown());
         ASSERT_TRUE(isHypothesis());
@@ -357,14 +366,6 @@ TEST_F(ClosedPanesTest, ALayoutEditDuringAnElementTestEndsTheTest)
 {
     CMessageHandlerSwitcher answering(&answers);
     OpenSampleCopy();
-    auto* layout = dynamic_cast<MorvathStudio::ITemplateObject*>(frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
-    ASSERT_NE(layout, nullptr);
-    auto enabledElement = [&]() -> MorvathStudio::ITemplateObject* {
-        for (int i = 0; i < layout->GetItems()->GetCount(); i++)
-            if (dynamic_cast<MorvathStudio::IElement*>(layout->GetItems()->GetItem(i)) && !layout->GetItems()->GetItem(i)->IsDisabled())
-                return layout->GetItems()->GetItem(i);
-        return nullptr;
-    };
     struct CEdit {
         const char* Edit;
         size_t Questions;
@@ -395,11 +396,9 @@ TEST_F(ClosedPanesTest, ALayoutEditDuringAnElementTestEndsTheTest)
         SCOPED_TRACE(std::string("the element ") + edit.Edit);
         clickRow(1);
         keys({"F5"});
-        MorvathStudio::ITemplateObject* element = enabledElement();
+        MorvathStudio::ITemplateObject* element = firstEnabledElement();
         ASSERT_NE(element, nullptr);
-        frame->GetProject()->GetObjectTree()->SelectObject(element);
-        OstraTest::ChooseMenuCommand(frame, ID_MATCH_ELEMENT);
-        Settle();
+        matchElement(element);
         ASSERT_EQ(frame->GetImageView()->GetViewMode(), 3);
         ASSERT_NE(frame->GetImageView()->GetShownHypothesis(), nullptr);
 
@@ -422,11 +421,7 @@ TEST_F(ClosedPanesTest, DeletingEveryPageEndsTheElementTest)
     OpenSampleCopy();
     clickRow(1);
     keys({"F5"});
-    auto* layout = dynamic_cast<MorvathStudio::ITemplateObject*>(frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
-    ASSERT_NE(layout, nullptr);
-    frame->GetProject()->GetObjectTree()->SelectObject(layout->GetItems()->GetItem(1));
-    OstraTest::ChooseMenuCommand(frame, ID_MATCH_ELEMENT);
-    Settle();
+    matchElement(firstEnabledElement());
     ASSERT_EQ(frame->GetImageView()->GetViewMode(), 3);
 
     clickRow(0);
