@@ -442,6 +442,30 @@ TEST_F(ClosedPanesTest, DeletingEveryPageEndsTheElementTest)
     expectMessages(0);
 }
 
+// Every main menu of a classifier project opens by its key with no internal error, whichever pane
+// has the keyboard: the Layout menu holds the import command the objects tree drops from its own
+// menus in a classifier, there without the separator beside it.
+TEST_F(ClosedPanesTest, TheMenusOfAClassifierProjectOpen)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    path = StudioProjects::MakeProject(folder, "Sorter.wvk", 3, MorvathStudio::PT_Classifier);
+    Open();
+    ASSERT_TRUE(imageShown());
+    const std::vector<std::pair<const char*, std::function<void()>>> panes = {
+        {"the batch list", [&] { clickRow(0); }},
+        {"the objects tree", [&] { frame->GetObjectsTreeView()->SetFocus(); }},
+    };
+    for (const auto& [pane, focus] : panes) {
+        focus();
+        Settle();
+        for (const char* key : {"alt+f", "alt+v", "alt+l", "alt+p", "alt+i", "alt+t"}) {
+            SCOPED_TRACE(std::string(pane) + ", " + key);
+            keys({key, "Escape"});
+            expectMessages(0);
+        }
+    }
+}
+
 // A classifier project: its pages open in the matched layout, and a page's line of the log
 // opens the page with the image tab closed, by a double-click and by Enter.
 TEST_F(ClosedPanesTest, TheClassificationLogOpensItsPageWithTheImageTabClosed)
