@@ -158,6 +158,13 @@ public:
     void LeaveMatchingResult() override
     {
         const CMainFrame* frame = GetMainFrame();
+        // An element test shows nothing but these hypotheses: it ends with them, before they go,
+        // as the matched mode would show the page's hypotheses again; the hypothesis shown on the
+        // page goes too.
+        if (CImageView* image = frame ? frame->GetImageView() : nullptr) {
+            image->EndElementTest();
+            image->ClearShownHypothesis();
+        }
         if (CHypothesisView* view = frame ? frame->GetHypothesisView() : nullptr) view->SetMatchingResult(nullptr);
     }
 };

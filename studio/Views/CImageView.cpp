@@ -204,6 +204,8 @@ void CImageView::RemovePage(MorvathStudio::IPageItem* item)
     m_strip.RemovePage(index);
     if (m_strip.IsEmpty()) {
         Clear();
+        // An element test has no page left to show: pages added later were never tested.
+        EndElementTest();
         return;
     }
     // A presentation not made yet is not made now: making one checks its page with the engine.

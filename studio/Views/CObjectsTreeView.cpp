@@ -116,8 +116,13 @@ public:
         int index = 0;
         CMenu* level = findItemLevel(&m_menu, id, index);
         if (level == nullptr) return;
+        // The frame's menus hold some of the tree's commands among others, with no separator of
+        // their own beside them: there the command goes alone.
         const int neighbour = before ? index - 1 : index + 1;
-        if (neighbour < 0 || neighbour >= level->GetMenuItemCount() || level->GetMenuItemID(neighbour) != 0) TOBJ_INTERNAL_ERROR();
+        if (neighbour < 0 || neighbour >= level->GetMenuItemCount() || level->GetMenuItemID(neighbour) != 0) {
+            level->RemoveAt(index);
+            return;
+        }
         level->RemoveAt(std::max(index, neighbour));
         level->RemoveAt(std::min(index, neighbour));
     }

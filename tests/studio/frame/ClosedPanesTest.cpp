@@ -51,6 +51,22 @@ protected:
         ASSERT_TRUE(imageShown());
     }
     CBatchView* list() { return frame->GetBatchView(); }
+    // The first element of the layout that is switched on; null without.
+    MorvathStudio::ITemplateObject* firstEnabledElement()
+    {
+        auto* layout = dynamic_cast<MorvathStudio::ITemplateObject*>(frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
+        for (int i = 0; layout && i < layout->GetItems()->GetCount(); i++)
+            if (dynamic_cast<MorvathStudio::IElement*>(layout->GetItems()->GetItem(i)) && !layout->GetItems()->GetItem(i)->IsDisabled())
+                return layout->GetItems()->GetItem(i);
+        return nullptr;
+    }
+    // Layout > Match Element with `element` selected in the objects tree.
+    void matchElement(MorvathStudio::ITemplateObject* element)
+    {
+        frame->GetProject()->GetObjectTree()->SelectObject(element);
+        OstraTest::ChooseMenuCommand(frame, ID_MATCH_ELEMENT);
+        Settle();
+    }
     CBatch* batch() { return frame->GetProject()->GetBatch(); }
     bool imageShown() { return frame->GetMainSplitter()->IsImageViewShown(); }
     // The number of the page the image view shows; 0 for none.
@@ -318,20 +334,13 @@ TEST_F(ClosedPanesTest, ClosingTheHypothesesEndsTheElementTest)
     OpenSampleCopy();
     clickRow(1);
     keys({"F5"});
-    auto* layout = dynamic_cast<MorvathStudio::ITemplateObject*>(frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
-    ASSERT_NE(layout, nullptr);
-    MorvathStudio::ITemplateObject* element = nullptr;
-    for (int i = 0; element == nullptr && i < layout->GetItems()->GetCount(); i++)
-        if (dynamic_cast<MorvathStudio::IElement*>(layout->GetItems()->GetItem(i)) && !layout->GetItems()->GetItem(i)->IsDisabled())
-            element = layout->GetItems()->GetItem(i);
+    MorvathStudio::ITemplateObject* element = firstEnabledElement();
     ASSERT_NE(element, nullptr);
     auto isHypothesis = [&] { return dynamic_cast<CHypothesisPresentation*>(frame->GetProject()->GetCurrentPresentation()) != nullptr; };
 
     for (int round = 0; round < 2; round++) {
         SCOPED_TRACE(round == 0 ? "brought back by View > Hypotheses" : "brought back by the next match");
-        frame->GetProject()->GetObjectTree()->SelectObject(element);
-        OstraTest::ChooseMenuCommand(frame, ID_MATCH_ELEMENT);
-        Settle();
+        matchElement(element);
         ASSERT_EQ(frame->GetImageView()->GetViewMode(), 3);
         ASSERT_TRUE(frame->GetImageTabView()->IsHypothesisViewShown());
         ASSERT_TRUE(isHypothesis());
@@ -352,6 +361,113 @@ TEST_F(ClosedPanesTest, ClosingTheHypothesesEndsTheElementTest)
         }
         EXPECT_TRUE(frame->GetImageTabView()->IsHypothesisViewShown());
         expectMessages(0);
+    }
+}
+
+// A layout edit while an element test is shown drops the test's hypotheses: the test ends with
+// them, as when its pane closes, instead of the image pane naming an element test it no longer
+// shows.
+TEST_F(ClosedPanesTest, ALayoutEditDuringAnElementTestEndsTheTest)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    OpenSampleCopy();
+    struct CEdit {
+        const char* Edit;
+        size_t Questions;
+        std::function<void(MorvathStudio::ITemplateObject*)> Do;
+    };
+    const std::vector<CEdit> edits = {
+        // The new name typed over the selected one in the element's sheet, Enter for OK.
+        {"its sheet's name changed", 0,
+            [&](MorvathStudio::ITemplateObject* element) {
+                auto* presentation = dynamic_cast<CPropertyPresentation*>(frame->GetProject()->GetObjectTree()->FindPresentation(element));
+                ASSERT_NE(presentation, nullptr);
+                CPropertySheet* sheet = frame->ShowPropertiesDialog(presentation);
+                ASSERT_NE(sheet, nullptr);
+                ASSERT_TRUE(OstraTest::WaitForWindowSize(sheet));
+                WaitForKeyboardIn(sheet->GetWindowText().ToUtf8());
+                keys({"ctrl+a", "R", "Return"});
+                EXPECT_EQ(frame->GetOpenPropertySheetCount(), 0);
+            }},
+        // Delete in the objects tree, the question answered Yes.
+        {"deleted", 1,
+            [&](MorvathStudio::ITemplateObject*) {
+                frame->GetObjectsTreeView()->SetFocus();
+                Settle();
+                keys({"Delete"});
+            }},
+    };
+    for (const CEdit& edit : edits) {
+        SCOPED_TRACE(std::string("the element ") + edit.Edit);
+        clickRow(1);
+        keys({"F5"});
+        MorvathStudio::ITemplateObject* element = firstEnabledElement();
+        ASSERT_NE(element, nullptr);
+        matchElement(element);
+        ASSERT_EQ(frame->GetImageView()->GetViewMode(), 3);
+        ASSERT_NE(frame->GetImageView()->GetShownHypothesis(), nullptr);
+
+        edit.Do(element);
+        Settle();
+        EXPECT_EQ(frame->GetImageView()->GetViewMode(), 0);
+        const CUnicodeString caption = frame->GetImageView()->GetWindowText();
+        EXPECT_EQ(caption.Find(CMessage("MSG_SH_TEST_ELEMENT_LAYOUT").UnicodeStr()), -1) << caption.ToUtf8();
+        EXPECT_FALSE(frame->GetHypothesisView()->HasMatchingResult());
+        EXPECT_EQ(frame->GetImageView()->GetShownHypothesis(), nullptr);
+        expectMessages(edit.Questions);
+    }
+}
+
+// Every page deleted during an element test leaves nothing tested: the test ends with its pages,
+// and a page added next opens in the matched layout, not in a test it never had.
+TEST_F(ClosedPanesTest, DeletingEveryPageEndsTheElementTest)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    OpenSampleCopy();
+    clickRow(1);
+    keys({"F5"});
+    matchElement(firstEnabledElement());
+    ASSERT_EQ(frame->GetImageView()->GetViewMode(), 3);
+
+    clickRow(0);
+    keys({"ctrl+a", "Delete"});
+    expectMessages(1); // the question
+    ASSERT_EQ(list()->GetItemCount(), 0);
+    EXPECT_EQ(frame->GetImageView()->GetViewMode(), 0);
+
+    TObj::CArray<CUnicodeString> files;
+    files.Add(CUnicodeString((folder.Path() / "Invoices" / "Scans" / "invoice-2.tif").string()));
+    batch()->AddImageFiles(files, false, 1, nullptr);
+    Settle();
+    ASSERT_EQ(list()->GetItemCount(), 1);
+    ASSERT_TRUE(imageShown());
+    EXPECT_EQ(frame->GetImageView()->GetViewMode(), 0);
+    const CUnicodeString caption = frame->GetImageView()->GetWindowText();
+    EXPECT_EQ(caption.Find(CMessage("MSG_SH_TEST_ELEMENT_LAYOUT").UnicodeStr()), -1) << caption.ToUtf8();
+    expectMessages(0);
+}
+
+// Every main menu of a classifier project opens by its key with no internal error, whichever pane
+// has the keyboard: the Layout menu holds the import command the objects tree drops from its own
+// menus in a classifier, there without the separator beside it.
+TEST_F(ClosedPanesTest, TheMenusOfAClassifierProjectOpen)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    path = StudioProjects::MakeProject(folder, "Sorter.wvk", 3, MorvathStudio::PT_Classifier);
+    Open();
+    ASSERT_TRUE(imageShown());
+    const std::vector<std::pair<const char*, std::function<void()>>> panes = {
+        {"the batch list", [&] { clickRow(0); }},
+        {"the objects tree", [&] { frame->GetObjectsTreeView()->SetFocus(); }},
+    };
+    for (const auto& [pane, focus] : panes) {
+        focus();
+        Settle();
+        for (const char* key : {"alt+f", "alt+v", "alt+l", "alt+p", "alt+i", "alt+t"}) {
+            SCOPED_TRACE(std::string(pane) + ", " + key);
+            keys({key, "Escape"});
+            expectMessages(0);
+        }
     }
 }
 

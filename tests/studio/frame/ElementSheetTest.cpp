@@ -405,6 +405,36 @@ TEST_F(SampleCopySheetTest, RepeatableClickedOnAndOffThenCancelledLeavesTheProje
     }
 }
 
+// Apply clicked with the mouse turns itself off while it has the keyboard: the sheet's keys still
+// work after it, Escape closing the sheet and Return pressing OK, and the applied change stays.
+TEST_F(SampleCopySheetTest, TheKeysCloseTheSheetAfterApplyWasClicked)
+{
+    MorvathStudio::ITemplateObjects* children = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren();
+    for (const char* key : {"Escape", "Return"}) {
+        SCOPED_TRACE(key);
+        IElement* element = nullptr;
+        for (int i = 0; i < children->GetCount() && element == nullptr; i++)
+            if (auto* e = dynamic_cast<IElement*>(children->GetItem(i)); e && e->GetPurpose() == EP_Required && !e->IsHeaderElement()) element = e;
+        ASSERT_NE(element, nullptr);
+        CPropertySheet* sheet = ShowSheet(dynamic_cast<MorvathStudio::ITemplateObject*>(element));
+        ASSERT_NE(sheet, nullptr);
+        auto* page = ShowSheetPage<CElementGeneralPP>(sheet);
+        ASSERT_NE(page, nullptr);
+        ClickMark(page->GetDlgItem(IDC_OPTIONAL), "Optional clicked");
+        ASSERT_TRUE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+        ClickAt("Apply clicked", sheet->GetDlgItem(ID_APPLY_NOW)->GetWindowRect().CenterPoint());
+        Settle();
+        EXPECT_FALSE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+        EXPECT_EQ(element->GetPurpose(), EP_Optional);
+        GiveInput(key, {"key", key});
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return frame->GetOpenPropertySheetCount() == 0; }, 3000)) << "the sheet stays open";
+        EXPECT_EQ(element->GetPurpose(), EP_Optional) << "the applied change was undone";
+        EXPECT_TRUE(frame->GetProject()->IsModified());
+        frame->CloseAllPropertySheets();
+        Settle();
+    }
+}
+
 // The main menu's keys that belong to a pane work while a modeless sheet has the keyboard, as the
 // menu shows them beside its items: Ctrl+M takes the measure tool in the image pane, Ctrl+E shows
 // the element browser.
