@@ -472,7 +472,16 @@ void CPropertySheet::UpdateApplyButton()
     wxWindow* w = Native(this);
     wxWindow* apply = w ? w->FindWindow(static_cast<int>(ID_APPLY_NOW)) : nullptr;
     if (apply == nullptr) return;
-    apply->Enable(std::any_of(m_pages.begin(), m_pages.end(), [](const CPropertyPage* p) { return p->IsModified(); }));
+    const bool enable = std::any_of(m_pages.begin(), m_pages.end(), [](const CPropertyPage* p) { return p->IsModified(); });
+    // A focused Apply button that goes off (clicked, its changes applied) would leave the sheet
+    // active with no control to take the keys, and the application's keys pressed in it would
+    // reach nothing: the focus moves on to OK first.
+    if (!enable && wxWindow::FindFocus() == apply) {
+        wxWindow* ok = w->FindWindow(static_cast<int>(IDOK));
+        if (ok && ok->IsEnabled() && ok->IsShown()) ok->SetFocus();
+        else w->SetFocus();
+    }
+    apply->Enable(enable);
 }
 
 void CPropertySheet::cancelPages()

@@ -802,6 +802,9 @@ const CFoundSequence FoundSequences[] = {
     {"TheImagePaneBackAfterTrainingEndedWhileItWasClosed", "training:0 close-pane:0 training:0 bring-pane:2"},
     // Enter in the list of Text Languages (the layout's sheet > Choose...) pressed nothing.
     {"EnterInAChildDialogsListPressesItsDefaultButton", "sheet:152439"},
+    // The Table block's sheet: Apply clicked, then Ctrl+T in the sheet: the Apply button went off
+    // with the focus, and the keys reached nothing.
+    {"CtrlTInASheetAfterItsApplyButtonWasClicked", "tree:973585 sheet:41370 training:1"},
 };
 
 void PrintTo(const CFoundSequence& sequence, std::ostream* out) { *out << sequence.Steps; }
