@@ -286,14 +286,25 @@ protected:
             const char top = mnemonicOf(bar->GetMenuLabel(i)), item = at < 0 ? 0 : mnemonicOf(popup->GetMenuLabel(at));
             int sharing = 0;
             for (int j = 0; j < popup->GetMenuItemCount(); j++) sharing += mnemonicOf(popup->GetMenuLabel(j)) == item;
-            if (top == 0 || item == 0 || sharing != 1) {
-                // A mnemonic shared in its menu only moves between the items that share it, in an
-                // order of the toolkit's own.
-                fprintf(stderr, "  (menu item %u chosen through the toolkit: no mnemonic of its own)\n", id);
+            if (top == 0 || at < 0) {
+                fprintf(stderr, "  (menu item %u chosen through the toolkit: its menu has no mnemonic)\n", id);
                 OstraTest::ChooseMenuCommand(frame, id);
                 return;
             }
-            GiveInput(label, {"key", std::string("alt+") + top, "sleep", "0.4", "key", std::string(1, item), "sleep", "0.3"});
+            if (item != 0 && sharing == 1) {
+                GiveInput(label, {"key", std::string("alt+") + top, "sleep", "0.4", "key", std::string(1, item), "sleep", "0.3"});
+                return;
+            }
+            // A mnemonic shared in its menu only moves between the items that share it, in an
+            // order of the toolkit's own: the item is reached with the arrow keys from the menu's
+            // first, past its separators and the items that are off.
+            std::vector<std::string> args{"key", std::string("alt+") + top, "sleep", "0.4", "key", "Home"};
+            for (int j = 0; j < at; j++) {
+                const int other = popup->GetMenuItemID(j);
+                if (other != 0 && (other < 0 || popup->IsItemEnabled(static_cast<UINT>(other)))) args.insert(args.end(), {"key", "Down"});
+            }
+            args.insert(args.end(), {"sleep", "0.2", "key", "Return", "sleep", "0.3"});
+            GiveInput(label, args);
             return;
         }
     }
@@ -507,6 +518,7 @@ protected:
                 if (std::chrono::steady_clock::now() - state->since < std::chrono::milliseconds(300)) return false;
                 // The chosen way first; a child that stays (Enter refused by a check of what it
                 // holds) is then cancelled by Escape and its Cancel button in turn.
+                if (state->attempts == 1) fprintf(stderr, "  (it stayed; cancelled by Escape and its Cancel button in turn)\n");
                 const unsigned way = state->attempts++ == 0 ? how : state->attempts % 2 ? 0 : 1;
                 if (way == 0) return send({"key", "Escape"}), false;
                 if (way == 2) return send({"key", "Return"}), false;
