@@ -817,6 +817,9 @@ const CFoundSequence FoundSequences[] = {
     // The Table block's sheet: Apply clicked, then Ctrl+T in the sheet: the Apply button went off
     // with the focus, and the keys reached nothing.
     {"CtrlTInASheetAfterItsApplyButtonWasClicked", "tree:973585 sheet:41370 training:1"},
+    // The layout's sheet, Relations: Enter presses Add, and Add Relation is closed by its Cancel
+    // button with the mouse: under xfwm4 the keyboard went to the main window.
+    {"AddRelationClosedByItsCancelButton", "sheet:413363"},
 };
 
 void PrintTo(const CFoundSequence& sequence, std::ostream* out) { *out << sequence.Steps; }
