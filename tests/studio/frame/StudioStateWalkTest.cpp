@@ -820,6 +820,10 @@ const CFoundSequence FoundSequences[] = {
     // The layout's sheet, Relations: Enter presses Add, and Add Relation is closed by its Cancel
     // button with the mouse: under xfwm4 the keyboard went to the main window.
     {"AddRelationClosedByItsCancelButton", "sheet:413363"},
+    // Add Relation from the layout's sheet (Enter, then Escape and Cancel), a page matched and
+    // clicked: under xfwm4 the click brought the relation's drawing hint, and once it was closed
+    // the keyboard was in the sheet, not in the main window that was clicked.
+    {"APageClickedAfterAddRelationWasCancelled", "sheet:490127 match:806167 click:707310"},
 };
 
 void PrintTo(const CFoundSequence& sequence, std::ostream* out) { *out << sequence.Steps; }
