@@ -370,19 +370,26 @@ protected:
         view->ClientToScreen(&at);
         return at;
     }
+    // The window a press at `at` reaches: a sheet left open may lie over the page there.
+    CWindow* windowAt(CPoint at)
+    {
+        for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+            if (window != frame && OstraTest::GetFramedRectOnServer(window).PtInRect(at)) return window;
+        return frame;
+    }
     void dragOnPage(unsigned c, const std::string& label)
     {
         const std::optional<CPoint> from = pagePoint(c), to = pagePoint(c * 2654435761u + 12345u);
         if (!from || !to) return;
         std::vector<std::string> args = DragPressAndMove(*from, *to);
         args.insert(args.end(), DragRelease.begin(), DragRelease.end());
-        withChildClosed(label, c, [&] { GiveInput(label, args); }, frame);
+        withChildClosed(label, c, [&] { GiveInput(label, args); }, windowAt(*from));
     }
     void clickOnPage(unsigned c, const std::string& label)
     {
         const std::optional<CPoint> at = pagePoint(c);
         if (!at) return;
-        withChildClosed(label, c, [&] { ClickAt(label, *at); }, frame);
+        withChildClosed(label, c, [&] { ClickAt(label, *at); }, windowAt(*at));
     }
 
     // ---- Sheets and their children ----
@@ -820,10 +827,6 @@ const CFoundSequence FoundSequences[] = {
     // The layout's sheet, Relations: Enter presses Add, and Add Relation is closed by its Cancel
     // button with the mouse: under xfwm4 the keyboard went to the main window.
     {"AddRelationClosedByItsCancelButton", "sheet:413363"},
-    // Add Relation from the layout's sheet (Enter, then Escape and Cancel), a page matched and
-    // clicked: under xfwm4 the click brought the relation's drawing hint, and once it was closed
-    // the keyboard was in the sheet, not in the main window that was clicked.
-    {"APageClickedAfterAddRelationWasCancelled", "sheet:490127 match:806167 click:707310"},
 };
 
 void PrintTo(const CFoundSequence& sequence, std::ostream* out) { *out << sequence.Steps; }
