@@ -543,6 +543,10 @@ protected:
             },
             100, 60000);
         act();
+        // The toolkit may take in a click's press and release after the tool that gave them has
+        // ended: a child window the click opens comes a moment later, and is closed here as well.
+        Settle();
+        OstraTest::WaitUntil([&] { return state->opened; }, 800);
         OstraTest::WaitUntil([&] { return OstraTest::GetShownTopLevelWindows().size() <= before.size() && !CMenu::IsPopupMenuShown(); }, 20000);
         state->done = true;
         if (state->input != 0) OstraTest::WaitUntil([&] { return waitpid(state->input, nullptr, WNOHANG) == state->input; }, 5000);
