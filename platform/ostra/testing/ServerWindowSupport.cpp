@@ -14,6 +14,7 @@
 
 // Last: its macros would clash with names of the toolkit's.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 
 namespace OstraTest {
 
@@ -57,6 +58,27 @@ CRect GetFramedRectOnServer(CWindow* window)
     XWindowAttributes frame{};
     if (!XGetWindowAttributes(display, frameOf(display, id), &frame)) return CRect();
     return CRect(frame.x, frame.y, frame.x + frame.width + 2 * frame.border_width, frame.y + frame.height + 2 * frame.border_width);
+}
+
+std::optional<CPoint> GetTitleBarCloseButton(CWindow* window)
+{
+    Display* display = nullptr;
+    Window id = 0;
+    if (!serverWindow(window, &display, &id)) return std::nullopt;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    // left, right, top and bottom: what the manager's frame adds around the window.
+    if (XGetWindowProperty(display, id, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &type, &format, &count,
+            &left, &data) != Success)
+        return std::nullopt;
+    long top = 0;
+    if (data != nullptr && format == 32 && count == 4) top = reinterpret_cast<long*>(data)[2];
+    if (data != nullptr) XFree(data);
+    const CRect framed = GetFramedRectOnServer(window);
+    if (top <= 0 || framed.IsRectEmpty()) return std::nullopt;
+    return CPoint(framed.right - 1 - static_cast<int>(top) / 2, framed.top + static_cast<int>(top) / 2);
 }
 
 unsigned long GetServerWindowId(CWindow* window)

@@ -15,6 +15,11 @@ namespace OstraTest {
 // The screen rectangle of the top-level window holding `window`, its manager's frame included
 // (the window itself on a bare server), as the server has it now. Empty when it is not mapped.
 Ostra::CRect GetFramedRectOnServer(Ostra::CWindow* window);
+// The middle of the close button in the title bar the window manager draws above the top-level
+// window holding `window`: at the frame's right end, as far in from it as half the title bar's
+// height (the manager's frame extents), where openbox and xfwm4 draw it with their own themes.
+// None on a bare server or before the window is framed.
+std::optional<Ostra::CPoint> GetTitleBarCloseButton(Ostra::CWindow* window);
 // The server's id of the top-level window holding `window` (0 when it has none yet), to compare
 // with what the window manager names active.
 unsigned long GetServerWindowId(Ostra::CWindow* window);

@@ -19,6 +19,7 @@
 #include "NewProjectThroughDialog.h"
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
+#include "XdotoolSupport.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CEdit.h"
 #include "teppaobj/CMessage.h"
@@ -58,16 +59,6 @@ std::string shownToolkitQuestion()
         }
     freeList(windows);
     return question;
-}
-
-// Runs xdotool with `args` without waiting for it: the studio's loop must go on meanwhile.
-pid_t startXdotool(std::vector<std::string> args)
-{
-    std::vector<char*> argv{const_cast<char*>("xdotool")};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
 }
 
 class ProjectCommandsTest : public ProjectFrameFixture {

@@ -3,7 +3,8 @@
 // training on and off, pages and an element matched, view modes and tools chosen from the
 // menus, boxes, splitters and drafts drawn, moved and deleted, sheets opened, changed or clicked
 // without a change and ended by OK, Apply, Cancel or Escape, their child dialogs opened and
-// closed by key and mouse, pages deleted, the project saved, closed and opened again. After every
+// closed by key, mouse and the title bar's close button, pages added through the open dialog and
+// deleted, the project saved, closed and opened again through File > Open Project. After every
 // step the studio's promises are checked:
 // - it answers within a second and reports no internal error;
 // - the title has its "*" exactly when what a save would write differs from the file (a copy
@@ -132,7 +133,7 @@ const UINT ToolCommands[] = {ID_TOOL_SELECT, ID_TOOL_CREATE_BOX, ID_TOOL_DELETE_
 // The kinds of step, with their weights in a random walk.
 const std::pair<const char*, int> StepKinds[] = {
     {"close-pane", 3}, {"bring-pane", 6}, {"training", 3}, {"match", 4}, {"match-element", 2}, {"mode", 5}, {"tool", 6},
-    {"drag", 10}, {"click", 5}, {"delete-key", 2}, {"tree", 8}, {"sheet", 8}, {"save", 2}, {"close", 2},
+    {"drag", 10}, {"click", 5}, {"delete-key", 2}, {"tree", 8}, {"sheet", 8}, {"save", 2}, {"close", 2}, {"add-pages", 2},
 };
 
 class StudioStateWalk : public PageMouseFixture {
@@ -214,6 +215,7 @@ protected:
         else if (kind == "sheet") sheet(c, label);
         else if (kind == "save") keysToFrame(label, {"ctrl+s"});
         else if (kind == "close") closeAndReopen(c, label);
+        else if (kind == "add-pages") addPages(c, label);
         else ADD_FAILURE() << "no such step: " << kind;
         Settle();
     }
@@ -280,14 +282,25 @@ protected:
             const char top = mnemonicOf(bar->GetMenuLabel(i)), item = at < 0 ? 0 : mnemonicOf(popup->GetMenuLabel(at));
             int sharing = 0;
             for (int j = 0; j < popup->GetMenuItemCount(); j++) sharing += mnemonicOf(popup->GetMenuLabel(j)) == item;
-            if (top == 0 || item == 0 || sharing != 1) {
-                // A mnemonic shared in its menu only moves between the items that share it, in an
-                // order of the toolkit's own.
-                fprintf(stderr, "  (menu item %u chosen through the toolkit: no mnemonic of its own)\n", id);
+            if (top == 0 || at < 0) {
+                fprintf(stderr, "  (menu item %u chosen through the toolkit: its menu has no mnemonic)\n", id);
                 OstraTest::ChooseMenuCommand(frame, id);
                 return;
             }
-            GiveInput(label, {"key", std::string("alt+") + top, "sleep", "0.4", "key", std::string(1, item), "sleep", "0.3"});
+            if (item != 0 && sharing == 1) {
+                GiveInput(label, {"key", std::string("alt+") + top, "sleep", "0.4", "key", std::string(1, item), "sleep", "0.3"});
+                return;
+            }
+            // A mnemonic shared in its menu only moves between the items that share it, in an
+            // order of the toolkit's own: the item is reached with the arrow keys from the menu's
+            // first, past its separators and the items that are off.
+            std::vector<std::string> args{"key", std::string("alt+") + top, "sleep", "0.4", "key", "Home"};
+            for (int j = 0; j < at; j++) {
+                const int other = popup->GetMenuItemID(j);
+                if (other != 0 && (other < 0 || popup->IsItemEnabled(static_cast<UINT>(other)))) args.insert(args.end(), {"key", "Down"});
+            }
+            args.insert(args.end(), {"sleep", "0.2", "key", "Return", "sleep", "0.3"});
+            GiveInput(label, args);
             return;
         }
     }
@@ -353,19 +366,26 @@ protected:
         view->ClientToScreen(&at);
         return at;
     }
+    // The window a press at `at` reaches: a sheet left open may lie over the page there.
+    CWindow* windowAt(CPoint at)
+    {
+        for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+            if (window != frame && OstraTest::GetFramedRectOnServer(window).PtInRect(at)) return window;
+        return frame;
+    }
     void dragOnPage(unsigned c, const std::string& label)
     {
         const std::optional<CPoint> from = pagePoint(c), to = pagePoint(c * 2654435761u + 12345u);
         if (!from || !to) return;
         std::vector<std::string> args = DragPressAndMove(*from, *to);
         args.insert(args.end(), DragRelease.begin(), DragRelease.end());
-        withChildClosed(label, c, [&] { GiveInput(label, args); }, frame);
+        withChildClosed(label, c, [&] { GiveInput(label, args); }, windowAt(*from));
     }
     void clickOnPage(unsigned c, const std::string& label)
     {
         const std::optional<CPoint> at = pagePoint(c);
         if (!at) return;
-        withChildClosed(label, c, [&] { ClickAt(label, *at); }, frame);
+        withChildClosed(label, c, [&] { ClickAt(label, *at); }, windowAt(*at));
     }
 
     // ---- Sheets and their children ----
@@ -445,7 +465,8 @@ protected:
     }
 
     // Runs `act`; a modal window it opens (a child dialog, a question) is closed as `c` says:
-    // Escape, its Cancel (or Close) button clicked, or Enter. Then the keyboard must be back in the
+    // Escape, its Cancel (or Close) button clicked, Enter, or the close button of the title bar
+    // the window manager draws, clicked. Then the keyboard must be back in the
     // window that had it, and no window left behind.
     void withChildClosed(const std::string& label, unsigned c, const std::function<void()>& act, const CWindow* clicked = nullptr)
     {
@@ -461,12 +482,10 @@ protected:
             std::chrono::steady_clock::time_point since;
         };
         auto state = std::make_shared<CState>();
-        const unsigned how = c % 3;
+        // The title bar's button takes a quarter of the ways; the others keep the number they had.
+        const unsigned how = (c / 3) % 4 == 1 ? 3 : c % 3;
         const auto send = [state](std::vector<std::string> args) {
-            std::vector<char*> argv{const_cast<char*>("xdotool")};
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            if (posix_spawnp(&state->input, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) state->input = 0;
+            state->input = startXdotool(std::move(args));
             // The next input waits until this one had time to act on a loaded machine.
             state->since = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
         };
@@ -490,7 +509,7 @@ protected:
                 if (child == nullptr) return false;
                 state->opened = true;
                 if (child != state->child) {
-                    fprintf(stderr, "  (\"%s\" opened; closed by %s)\n", child->GetWindowText().ToUtf8().c_str(), how == 0 ? "Escape" : how == 1 ? "its Cancel button" : "Enter");
+                    fprintf(stderr, "  (\"%s\" opened; closed by %s)\n", child->GetWindowText().ToUtf8().c_str(), how == 0 ? "Escape" : how == 1 ? "its Cancel button" : how == 2 ? "Enter" : "its title bar's close button");
                     state->child = child;
                     state->attempts = 0;
                     state->since = std::chrono::steady_clock::now();
@@ -502,9 +521,16 @@ protected:
                 if (std::chrono::steady_clock::now() - state->since < std::chrono::milliseconds(300)) return false;
                 // The chosen way first; a child that stays (Enter refused by a check of what it
                 // holds) is then cancelled by Escape and its Cancel button in turn.
+                if (state->attempts == 1) fprintf(stderr, "  (it stayed; cancelled by Escape and its Cancel button in turn)\n");
                 const unsigned way = state->attempts++ == 0 ? how : state->attempts % 2 ? 0 : 1;
                 if (way == 0) return send({"key", "Escape"}), false;
                 if (way == 2) return send({"key", "Return"}), false;
+                if (way == 3) {
+                    const std::optional<CPoint> close = OstraTest::GetTitleBarCloseButton(child);
+                    if (!close) return send({"key", "Escape"}), false;
+                    send({"mousemove", str(close->x), str(close->y), "sleep", "0.1", "click", "1"});
+                    return false;
+                }
                 CWindow* button = child->GetDlgItem(IDCANCEL);
                 if (button == nullptr || !button->IsWindowVisible()) return send({"key", "Escape"}), false;
                 const CPoint at = button->GetWindowRect().CenterPoint();
@@ -513,6 +539,10 @@ protected:
             },
             100, 60000);
         act();
+        // The toolkit may take in a click's press and release after the tool that gave them has
+        // ended: a child window the click opens comes a moment later, and is closed here as well.
+        Settle();
+        OstraTest::WaitUntil([&] { return state->opened; }, 800);
         OstraTest::WaitUntil([&] { return OstraTest::GetShownTopLevelWindows().size() <= before.size() && !CMenu::IsPopupMenuShown(); }, 20000);
         state->done = true;
         if (state->input != 0) OstraTest::WaitUntil([&] { return waitpid(state->input, nullptr, WNOHANG) == state->input; }, 5000);
@@ -538,6 +568,83 @@ protected:
         return nullptr;
     }
 
+    // ---- Pages added ----
+    // File > Add Images (or Ctrl+I), the open dialog answered with one of the sample's scans or
+    // with all of them.
+    void addPages(unsigned c, const std::string& label)
+    {
+        CBatch* batch = frame->GetProject() ? frame->GetProject()->GetBatch() : nullptr;
+        if (batch == nullptr) return;
+        const int before = batch->GetPageItemCount();
+        const std::filesystem::path scans = folder.Path() / "Invoices" / "Scans";
+        const bool all = c % 3 == 2;
+        const std::string typed = all ? scans.string() + "/" : (scans / ("invoice-" + str(1 + static_cast<int>(c / 3 % 6)) + ".tif")).string();
+        answerFileDialog(label, typed, [&] {
+            if (c / 18 % 2) keysToFrame(label + ": Ctrl+I", {"ctrl+i"});
+            else menuCommand(ID_ADD_IMAGES, label);
+        });
+        // The pages are read in the loop with a progress window; it is waited for.
+        OstraTest::WaitUntil([&] { return OstraTest::GetShownTopLevelWindows().size() <= 1 + size_t(frame->GetOpenPropertySheetCount()); }, 60000);
+        Settle();
+        EXPECT_EQ(batch->GetPageItemCount(), before + (all ? 6 : 1)) << label << ": the pages chosen were not all added";
+    }
+
+    // Runs `act`, which opens an open dialog of the studio, and answers it as a user does: the
+    // path typed (its "/" opens the dialog's location entry), then Return. A folder's path (ending
+    // in "/") takes the dialog into it; every file of its list is then chosen, Ctrl+A and Return.
+    // A dialog not ended so within a minute is cancelled, and the step fails.
+    void answerFileDialog(const std::string& label, const std::string& typed, const std::function<void()>& act)
+    {
+        struct CState {
+            int stage = 0;
+            int returns = 0;
+            bool shown = false;
+            pid_t input = 0;
+            std::chrono::steady_clock::time_point next = std::chrono::steady_clock::now();
+        };
+        auto state = std::make_shared<CState>();
+        const bool folderTyped = typed.ends_with('/');
+        OstraTest::RunUntil(
+            [state, typed, folderTyped, frameId = OstraTest::GetServerWindowId(frame)] {
+                if (state->stage < 0) return true;
+                if (state->input != 0 && waitpid(state->input, nullptr, WNOHANG) != state->input) return false;
+                state->input = 0;
+                const bool shown = OstraTest::IsFileDialogShown();
+                state->shown = state->shown || shown;
+                if (!shown || std::chrono::steady_clock::now() < state->next) return false;
+                const auto send = [&](std::vector<std::string> args, int pauseMs) {
+                    state->input = startXdotool(std::move(args));
+                    state->next = std::chrono::steady_clock::now() + std::chrono::milliseconds(pauseMs);
+                };
+                // The window manager gives the dialog the keyboard a while after it shows.
+                if (state->stage == 0) {
+                    FILE* tool = popen("xdotool getactivewindow 2>/dev/null", "r");
+                    unsigned long active = 0;
+                    const bool read = tool && fscanf(tool, "%lu", &active) == 1;
+                    if (tool) pclose(tool);
+                    if (!read || active == frameId) return false;
+                    state->stage = 1;
+                    return send({"sleep", "0.3"}, 0), false;
+                }
+                if (state->stage == 1) return state->stage = 2, send({"type", "--delay", "20", typed}, 800), false;
+                // The entry completes the folder's name with what its files share: Delete drops it.
+                if (state->stage == 2 && folderTyped) return state->stage = 3, send({"key", "Delete", "sleep", "0.2", "key", "Return"}, 1500), false;
+                if (state->stage == 3) return state->stage = 4, send({"key", "ctrl+a"}, 800), false;
+                // The first Return may only take the name the entry's completion offers.
+                if (state->returns++ < 3) return send({"key", "Return"}, 1500), false;
+                ADD_FAILURE() << "the open dialog did not take \"" << typed << "\"";
+                OstraTest::CancelFileDialog();
+                return false;
+            },
+            100, 60000);
+        act();
+        OstraTest::WaitUntil([&] { return state->shown && !OstraTest::IsFileDialogShown() && state->input == 0; }, 60000);
+        if (state->input != 0) OstraTest::WaitUntil([&] { return waitpid(state->input, nullptr, WNOHANG) == state->input; }, 5000);
+        EXPECT_TRUE(state->shown) << label << ": no open dialog came";
+        state->stage = -1;
+        if (OstraTest::CancelFileDialog()) ADD_FAILURE() << label << ": the open dialog stayed";
+    }
+
     // ---- Saving and closing ----
     void closeAndReopen(unsigned c, const std::string& label)
     {
@@ -558,12 +665,14 @@ protected:
         const CUnicodeString saveQuestion = CMessage("MSG_SH_SAVE_PROJECT").UnicodeStr();
         const auto saves = std::count(asked.begin(), asked.end(), saveQuestion);
         const bool applied = c % 2 && asked.size() > size_t(saves);
-        if (!applied)
+        if (!applied) {
             EXPECT_EQ(saves, differs ? 1 : 0) << label << ": Close Project asked to save " << saves << " times for a project "
                                               << (differs ? "that differs from its file" : "as saved") << "; asked:" << said;
-        frame->OpenProject(path, false, true);
+        }
+        // Opened again as a user does: File > Open Project, its file chosen in the open dialog.
+        answerFileDialog(label + ": Open Project", path.ToUtf8(), [&] { menuCommand(ID_OPEN_PROJECT, label); });
         Settle();
-        ASSERT_NE(frame->GetProject(), nullptr);
+        ASSERT_NE(frame->GetProject(), nullptr) << label << ": the project did not open again";
         view = frame->GetImageView();
     }
 
@@ -704,6 +813,12 @@ const CFoundSequence FoundSequences[] = {
     {"TheImagePaneBackAfterTrainingEndedWhileItWasClosed", "training:0 close-pane:0 training:0 bring-pane:2"},
     // Enter in the list of Text Languages (the layout's sheet > Choose...) pressed nothing.
     {"EnterInAChildDialogsListPressesItsDefaultButton", "sheet:152439"},
+    // The Table block's sheet: Apply clicked, then Ctrl+T in the sheet: the Apply button went off
+    // with the focus, and the keys reached nothing.
+    {"CtrlTInASheetAfterItsApplyButtonWasClicked", "tree:973585 sheet:41370 training:1"},
+    // The layout's sheet, Relations: Enter presses Add, and Add Relation is closed by its Cancel
+    // button with the mouse: under xfwm4 the keyboard went to the main window.
+    {"AddRelationClosedByItsCancelButton", "sheet:413363"},
 };
 
 void PrintTo(const CFoundSequence& sequence, std::ostream* out) { *out << sequence.Steps; }

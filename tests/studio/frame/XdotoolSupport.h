@@ -42,6 +42,17 @@ inline bool runXdotool(const std::vector<std::string>& args, const std::function
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Runs xdotool with `args` without waiting for it: the studio's loop must go on meanwhile (a
+// modal window's own). Its process id, 0 when it did not start.
+inline pid_t startXdotool(std::vector<std::string> args)
+{
+    std::vector<char*> argv{const_cast<char*>("xdotool")};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+}
+
 // The name of the window that has the display server's keyboard now; empty when none is named.
 inline std::string FocusedWindowName()
 {
