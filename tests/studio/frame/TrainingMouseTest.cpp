@@ -17,6 +17,7 @@
 #include "Dialogs/Training/CTemplateChoiceDialog.h"
 #include "Frame/CTrainingShell.h"
 #include "Frame/CTreeTabView.h"
+#include "Dialogs/Training/CTrainingNavigationDialog.h"
 #include "Image/IRegion.h"
 #include "Layout/CDraftLayout.h"
 #include "Layout/CToolSet.h"
@@ -607,5 +608,49 @@ TEST_F(TrainingMouseTest, AGenerateLayoutRefusedLeavesTheViewAsItWas)
     EXPECT_EQ(state(), before);
     EXPECT_EQ(shell.Asked, 0);
     EXPECT_TRUE(frame->IsTrainingMode());
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+}
+
+// The navigation's next-page arrow shows its tip below the pointer, over the first draft row. A
+// tip takes no click: the pointer moved from the arrow to that row and clicked selects the row,
+// and the keyboard goes to its list, not back to the batch that had it.
+TEST_F(TrainingMouseTest, AClickWhereTheArrowsTipShowsReachesTheRowUnderIt)
+{
+    CChoosingShell shell(frame);
+    OpenInTrainingMode(shell);
+    if (HasFatalFailure()) return;
+    Command(TOOL_CREATE_ELEMENT_MODE_ON);
+    DrawOnPage(0, Label(0));
+    CDraftElementsView& references = frame->GetTrainingView()->GetReferencesList();
+    ASSERT_TRUE(WaitFor([&] { return references.GetItemCount() == 1; }));
+    OstraTest::TakeMessages();
+
+    CBatchView* list = frame->GetBatchView();
+    const CPoint batchRow = BatchRowOnScreen(list, 2);
+    ASSERT_TRUE(Xdotool({"mousemove", str(batchRow.x), str(batchRow.y), "sleep", "0.15", "click", "1", "sleep", "0.3"}));
+    references.SetItemState(0, 0, LVIS_SELECTED);
+    Settle();
+    ASSERT_TRUE(IsDescendant(list, CWindow::GetFocus()));
+    ASSERT_EQ(references.GetSelectedCount(), 0u);
+
+    CTrainingNavigationDialog* navigation = Pane().GetNavigationDialog();
+    navigation->OnIdleUpdate();
+    CWindow* next = navigation->GetDlgItem(1629);
+    ASSERT_TRUE(next->IsWindowEnabled());
+    const CPoint arrow = next->GetWindowRect().CenterPoint();
+    CRect row;
+    ASSERT_TRUE(references.GetItemRect(0, &row, LVIR_BOUNDS));
+    CPoint target(std::min(row.right - 4, arrow.x - references.GetWindowRect().left), row.CenterPoint().y);
+    references.ClientToScreen(&target);
+    // The pointer rests on the arrow until its tip is up, then goes down to the row as a hand
+    // moves it, and clicks there.
+    std::vector<std::string> steps{"mousemove", str(arrow.x), str(arrow.y), "sleep", "0.1", "mousemove", str(arrow.x + 1), str(arrow.y), "sleep", "1.5"};
+    for (int k = 1; k <= 4; k++)
+        steps.insert(steps.end(), {"mousemove", str(arrow.x + (target.x - arrow.x) * k / 4), str(arrow.y + (target.y - arrow.y) * k / 4), "sleep", "0.03"});
+    steps.insert(steps.end(), {"click", "1", "sleep", "0.3"});
+    ASSERT_TRUE(runXdotool(steps, [&] { Settle(); }));
+    Settle();
+    EXPECT_EQ(references.GetItemState(0, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+    EXPECT_TRUE(IsDescendant(&references, CWindow::GetFocus()));
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
 }
