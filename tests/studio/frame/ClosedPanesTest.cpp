@@ -543,3 +543,63 @@ TEST_F(ClosedPanesTest, TrainingModeShowsTheDraftListsWholeAndLeavesTheBatchItsR
     EXPECT_FALSE(frame->IsTrainingMode());
     expectMessages(0);
 }
+
+// The close button takes one real click, wherever the keyboard is: the image and the hypotheses
+// close at once and come back by their keys. The strips of the left side have theirs off: two
+// clicks there leave the pane, and the project, as they were.
+TEST_F(ClosedPanesTest, OneClickOnAStripsCloseButtonActsFromAnotherPane)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    OpenSampleCopy();
+    clickRow(1);
+    keys({"F5"});
+    ASSERT_TRUE(frame->GetImageTabView()->IsHypothesisViewShown());
+    auto clickCloseOf = [&](CWindow* pane, int clicks) {
+        CTabbedMdiFrame* strip = FindTabbedFrame(pane);
+        ASSERT_NE(strip, nullptr);
+        ASSERT_EQ(strip->GetCurrentWindow(), pane);
+        const CPoint close = StripCloseButtonOnScreen(strip);
+        ASSERT_TRUE(runXdotool({"mousemove", str(close.x), str(close.y), "sleep", "0.2", "click", "--repeat", str(clicks), "--delay", "400",
+            "1", "sleep", "0.3"}));
+        Settle();
+    };
+    const struct {
+        const char* Pane;
+        CWindow* Window;
+        const char* KeyBack;
+    } closable[] = {
+        {"hypotheses", frame->GetHypothesisView(), "alt+4"},
+        {"image", frame->GetImageView(), "alt+3"},
+    };
+    for (const auto& pane : closable) {
+        SCOPED_TRACE(pane.Pane);
+        clickRow(1);
+        ASSERT_FALSE(IsDescendant(pane.Window, CWindow::GetFocus()));
+        clickCloseOf(pane.Window, 1);
+        EXPECT_FALSE(pane.Window->IsWindowVisible());
+        keys({pane.KeyBack});
+        EXPECT_TRUE(pane.Window->IsWindowVisible());
+        expectMessages(0);
+    }
+
+    CTreeTabView* left = frame->GetTreeTabView();
+    for (const bool training : {false, true}) {
+        if (training) keys({"ctrl+t"});
+        ASSERT_EQ(frame->IsTrainingMode(), training);
+        std::vector<std::pair<const char*, CWindow*>> fixed = {
+            {"batch", frame->GetBatchView()}, {"properties", frame->GetPropertiesView()->GetParent()}};
+        if (training) fixed.emplace_back("training", &left->GetTrainingPane());
+        else fixed.emplace_back("tree", frame->GetObjectsTreeView());
+        for (const auto& [name, window] : fixed) {
+            SCOPED_TRACE(std::string(name) + (training ? " in training mode" : ""));
+            CPoint image = frame->GetImageView()->GetWindowRect().CenterPoint();
+            ASSERT_TRUE(runXdotool({"mousemove", str(image.x), str(image.y), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
+            Settle();
+            clickCloseOf(window, 2);
+            EXPECT_TRUE(window->IsWindowVisible());
+            ASSERT_NE(frame->GetProject(), nullptr);
+            EXPECT_EQ(frame->IsTrainingMode(), training);
+            expectMessages(0);
+        }
+    }
+}

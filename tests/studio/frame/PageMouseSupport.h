@@ -125,6 +125,14 @@ inline Ostra::CPoint BatchRowOnScreen(CBatchView* list, int row)
     return at;
 }
 
+// The close button of the strip of the tabbed frame `strip`, on the screen, as it stands.
+inline Ostra::CPoint StripCloseButtonOnScreen(Ostra::CTabbedMdiFrame* strip)
+{
+    Ostra::CPoint close = strip->GetHeader()->GetLayout().GetCloseRect().CenterPoint();
+    strip->GetHeader()->ClientToScreen(&close);
+    return close;
+}
+
 // The close button on the strip of the tab that holds `pane` in `top`, on the screen, the pane's
 // own tab made active first as a user's click on it does; none when no strip holds the pane.
 inline std::optional<Ostra::CPoint> TabCloseButtonOnScreen(Ostra::CTabbedMdiFrame* top, Ostra::CWindow* pane)
@@ -133,7 +141,5 @@ inline std::optional<Ostra::CPoint> TabCloseButtonOnScreen(Ostra::CTabbedMdiFram
     if (strip == nullptr) return std::nullopt;
     strip->ActivateChild(pane);
     OstraTest::ProcessEvents();
-    Ostra::CPoint close = strip->GetHeader()->GetLayout().GetCloseRect().CenterPoint();
-    strip->GetHeader()->ClientToScreen(&close);
-    return close;
+    return StripCloseButtonOnScreen(strip);
 }

@@ -17,6 +17,7 @@
 #include "Dialogs/Training/CTemplateChoiceDialog.h"
 #include "Frame/CTrainingShell.h"
 #include "Frame/CTreeTabView.h"
+#include "Dialogs/Training/CTrainingNavigationDialog.h"
 #include "Image/IRegion.h"
 #include "Layout/CDraftLayout.h"
 #include "Layout/CToolSet.h"
@@ -30,6 +31,7 @@
 #include "Views/CTrainingView.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CMenu.h"
+#include "ostra/MessageBox.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
 #include "GuidePages.h"
@@ -527,3 +529,128 @@ TEST_F(TrainingMouseTest, TheRightButtonAndTheMenuKeyOpenEachPanesMenuWhereItBel
 }
 
 } // namespace
+
+// Generate Layout over checked pages none of which has drafts is refused with a message, and the
+// refusal changes nothing: the open page keeps its boxes, the view its mode and its tool. Both ways: the training pane's button, and F5 from the batch list.
+TEST_F(TrainingMouseTest, AGenerateLayoutRefusedLeavesTheViewAsItWas)
+{
+    CChoosingShell shell(frame);
+    OpenInTrainingMode(shell);
+    if (HasFatalFailure()) return;
+    Command(TOOL_CREATE_ELEMENT_MODE_OFF);
+    DrawOnPage(0, Field(0, "InvoiceNumber"));
+    ASSERT_TRUE(WaitFor([&] { return DraftBoxes(0) == 1; }));
+    OstraTest::TakeMessages();
+
+    // Page 1 stays open with the boxes its analysis drew; only page 5, which has no drafts, is
+    // checked, by the boxes of the rows.
+    CBatchView* list = frame->GetBatchView();
+    CBatch* batch = frame->GetProject()->GetBatch();
+    CLayoutPresentation* analysis = view->GetCurrentPage()->GetLayer(CPageLayers::LS_ImageObjects);
+    ASSERT_TRUE(analysis != nullptr && analysis->GetCount() > 0);
+    auto isChecked = [&](int page) {
+        MorvathStudio::CPageItems checked;
+        list->GetCheckedPages(checked);
+        for (const auto& item : checked)
+            if (item->GetPageNumber() == page + 1) return true;
+        return false;
+    };
+    int left = 0, right = 0;
+    ASSERT_TRUE(list->GetCheckColumnExtent(left, right));
+    for (int page = 0; page < batch->GetPageItemCount(); page++) {
+        if (isChecked(page) == (page == 4)) continue;
+        CPoint at = BatchRowOnScreen(list, page);
+        list->ScreenToClient(&at);
+        at.x = (left + right) / 2;
+        list->ClientToScreen(&at);
+        ASSERT_TRUE(Xdotool({"mousemove", str(at.x), str(at.y), "sleep", "0.15", "click", "1", "sleep", "0.3"}));
+        ASSERT_EQ(isChecked(page), page == 4) << "page " << page + 1;
+    }
+    ASSERT_EQ(CurrentPage(), 0);
+    ASSERT_EQ(view->GetViewMode(), 4);
+    auto state = [&] {
+        std::string shown = "mode " + str(view->GetViewMode()) + ", tool " + str(view->GetCurrentToolId()) + ", page " + str(CurrentPage() + 1);
+        CPagePresentation* page = view->GetCurrentPage();
+        for (int slot = 0; page && slot < CPageLayers::LS_Count; slot++) {
+            CLayoutPresentation* layer = page->GetLayer(static_cast<CPageLayers::TSlot>(slot));
+            shown += ", layer " + str(slot) + ": " + (layer ? str(layer->GetCount()) : "none");
+        }
+        return shown;
+    };
+    const std::string before = state();
+
+    // The message comes in the program's own box, closed by its OK as a user closes it.
+    class CRealBox : public TObj::CMessageHandler {
+    public:
+        int ShowMessage(const CUnicodeString& text, unsigned flags) override
+        {
+            Shown.push_back(text);
+            OstraTest::AnswerNextMessageBox(u"OK");
+            return Ostra::MessageBox(nullptr, text, {}, flags);
+        }
+        std::vector<CUnicodeString> Shown;
+    } box;
+    TObj::CMessageHandlerSwitcher boxes(&box);
+    const std::vector<CUnicodeString> refused{TObj::CMessage("MSG_SH_TRAINING_PREDICT_NO_PAGES_MARKED").UnicodeStr()};
+
+    Pane().GetGenerateView().OnIdleUpdate();
+    ASSERT_TRUE(Pane().GetGenerateView().GetDlgItem(1630)->IsWindowEnabled());
+    Click(Pane().GetGenerateView().GetDlgItem(1630));
+    Settle();
+    EXPECT_EQ(box.Shown, refused);
+    EXPECT_EQ(state(), before);
+
+    box.Shown.clear();
+    CPoint row = BatchRowOnScreen(list, 4);
+    ASSERT_TRUE(Xdotool({"mousemove", str(row.x + 40), str(row.y), "sleep", "0.15", "click", "1", "sleep", "0.3", "key", "F5", "sleep", "0.5"}));
+    Settle();
+    EXPECT_EQ(box.Shown, refused);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(shell.Asked, 0);
+    EXPECT_TRUE(frame->IsTrainingMode());
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+}
+
+// The navigation's next-page arrow shows its tip below the pointer, over the first draft row. A
+// tip takes no click: the pointer moved from the arrow to that row and clicked selects the row,
+// and the keyboard goes to its list, not back to the batch that had it.
+TEST_F(TrainingMouseTest, AClickWhereTheArrowsTipShowsReachesTheRowUnderIt)
+{
+    CChoosingShell shell(frame);
+    OpenInTrainingMode(shell);
+    if (HasFatalFailure()) return;
+    Command(TOOL_CREATE_ELEMENT_MODE_ON);
+    DrawOnPage(0, Label(0));
+    CDraftElementsView& references = frame->GetTrainingView()->GetReferencesList();
+    ASSERT_TRUE(WaitFor([&] { return references.GetItemCount() == 1; }));
+    OstraTest::TakeMessages();
+
+    CBatchView* list = frame->GetBatchView();
+    const CPoint batchRow = BatchRowOnScreen(list, 2);
+    ASSERT_TRUE(Xdotool({"mousemove", str(batchRow.x), str(batchRow.y), "sleep", "0.15", "click", "1", "sleep", "0.3"}));
+    references.SetItemState(0, 0, LVIS_SELECTED);
+    Settle();
+    ASSERT_TRUE(IsDescendant(list, CWindow::GetFocus()));
+    ASSERT_EQ(references.GetSelectedCount(), 0u);
+
+    CTrainingNavigationDialog* navigation = Pane().GetNavigationDialog();
+    navigation->OnIdleUpdate();
+    CWindow* next = navigation->GetDlgItem(1629);
+    ASSERT_TRUE(next->IsWindowEnabled());
+    const CPoint arrow = next->GetWindowRect().CenterPoint();
+    CRect row;
+    ASSERT_TRUE(references.GetItemRect(0, &row, LVIR_BOUNDS));
+    CPoint target(std::min(row.right - 4, arrow.x - references.GetWindowRect().left), row.CenterPoint().y);
+    references.ClientToScreen(&target);
+    // The pointer rests on the arrow until its tip is up, then goes down to the row as a hand
+    // moves it, and clicks there.
+    std::vector<std::string> steps{"mousemove", str(arrow.x), str(arrow.y), "sleep", "0.1", "mousemove", str(arrow.x + 1), str(arrow.y), "sleep", "1.5"};
+    for (int k = 1; k <= 4; k++)
+        steps.insert(steps.end(), {"mousemove", str(arrow.x + (target.x - arrow.x) * k / 4), str(arrow.y + (target.y - arrow.y) * k / 4), "sleep", "0.03"});
+    steps.insert(steps.end(), {"click", "1", "sleep", "0.3"});
+    ASSERT_TRUE(runXdotool(steps, [&] { Settle(); }));
+    Settle();
+    EXPECT_EQ(references.GetItemState(0, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+    EXPECT_TRUE(IsDescendant(&references, CWindow::GetFocus()));
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+}
