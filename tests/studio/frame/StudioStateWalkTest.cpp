@@ -16,7 +16,6 @@
 // PRAXEL_WALK_SEED and PRAXEL_WALK_STEPS choose the walk (in rounds of fifty steps); a failing
 // walk prints its steps, which StudioStateWalk.Replayed runs again as they stand from
 // PRAXEL_WALK_REPLAY. The sequences walks found are cases of their own.
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +33,7 @@
 #include "Frame/CImageTabView.h"
 #include "Frame/CMainSplitter.h"
 #include "PageMouseSupport.h"
+#include "ProjectFileRows.h"
 #include "Project/CBatch.h"
 #include "Project/CPage.h"
 #include "Project/CPageItem.h"
@@ -82,40 +82,6 @@ std::vector<CStep> parseSteps(const std::string& text)
         steps.push_back({word.substr(0, colon), colon == std::string::npos ? 0u : static_cast<unsigned>(std::stoul(word.substr(colon + 1)))});
     }
     return steps;
-}
-
-// The rows of every table of a project file as text, the image folder left out (a copy saved
-// without its images names the original's folder).
-std::map<std::string, std::vector<std::string>> projectRows(const std::string& path)
-{
-    std::map<std::string, std::vector<std::string>> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot read " << path;
-        sqlite3_close(db);
-        return rows;
-    }
-    for (const char* table : {"project_info", "objects", "pages", "page_data"}) {
-        sqlite3_stmt* query = nullptr;
-        const std::string sql = std::string("SELECT * FROM ") + table;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &query, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << "no table " << table << " in " << path;
-            continue;
-        }
-        while (sqlite3_step(query) == SQLITE_ROW) {
-            std::string row;
-            for (int column = 0; column < sqlite3_column_count(query); column++) {
-                const void* bytes = sqlite3_column_blob(query, column);
-                row += std::string(static_cast<const char*>(bytes ? bytes : ""), sqlite3_column_bytes(query, column)) + '\x1f';
-            }
-            if (std::string(table) == "project_info" && row.starts_with("image_folder\x1f")) continue;
-            rows[table].push_back(row);
-        }
-        sqlite3_finalize(query);
-        std::sort(rows[table].begin(), rows[table].end());
-    }
-    sqlite3_close(db);
-    return rows;
 }
 
 // The command's mnemonic in a menu text ("Match &Element": 'e'); 0 without.
@@ -654,10 +620,23 @@ protected:
         menuCommand(ID_CLOSE_PROJECT, label);
         Settle();
         std::vector<CUnicodeString> asked = answers.Asked;
-        answers.Asked.clear();
-        answers.Answer = IDYES;
         std::string said;
         for (const CUnicodeString& message : asked) said += " \"" + message.ToUtf8() + "\"";
+        // Changes of a sheet that its own checks refuse when they are applied keep the project
+        // open, the sheet saying why: the user gives them up and closes again.
+        const CUnicodeString applyQuestion = CMessage("MSG_SH_APPLY_PENDING_PROPERTIES").UnicodeStr();
+        if (frame->GetProject() != nullptr && answers.Answer == IDYES && asked.size() >= 2 && asked[0] == applyQuestion) {
+            fprintf(stderr, "  (the sheet refused its changes:%s; closed again, giving them up)\n", said.c_str());
+            answers.Answer = IDNO;
+            answers.Asked.clear();
+            menuCommand(ID_CLOSE_PROJECT, label + ": again");
+            Settle();
+            asked = answers.Asked;
+            said.clear();
+            for (const CUnicodeString& message : asked) said += " \"" + message.ToUtf8() + "\"";
+        }
+        answers.Asked.clear();
+        answers.Answer = IDYES;
         ASSERT_EQ(frame->GetProject(), nullptr) << label << ": the project stayed open; asked:" << said;
         for (const CUnicodeString& message : asked) EXPECT_FALSE(isInternalError(message)) << label << " raised: " << message.ToUtf8();
         // The save question; a sheet with changes not applied asks first whether to apply them,
@@ -691,11 +670,7 @@ protected:
         if (CImageView* shown = frame->GetImageView())
             for (const CPtr<MorvathStudio::IPage>& page : shown->GetStrip().GetPages())
                 if (page && page->HasReferenceLayoutChanges()) return true;
-        const std::filesystem::path copy = folder.Path() / "check" / "Check.zqm";
-        std::filesystem::remove_all(copy.parent_path());
-        std::filesystem::create_directories(copy.parent_path());
-        project->SaveCopy(CUnicodeString(copy.string()), false);
-        return projectRows(copy.string()) != projectRows(path.ToUtf8());
+        return SavedCopyDiffers(project, path.ToUtf8(), folder.Path() / "check");
     }
 
     // ---- The promises ----
@@ -796,6 +771,11 @@ const CFoundSequence FoundSequences[] = {
     {"ABoxDrawnInTheReferenceLayoutAfterMatchingAndSaving", "match:0 save:0 mode:1 tree:1 tree:66 tool:1 drag:300285"},
     // The layout's sheet: the chosen recognition mode's radio button clicked again, then OK.
     {"TheChosenRadioButtonClickedAgainThenOK", "sheet:7464"},
+    // The layout's absolute search areas switched on with no area and the sheet left open, then
+    // Close Project with its changes to be applied: the sheet refuses them and the project stays.
+    {"ASheetsRefusedChangesKeepTheProjectOpen", "sheet:735770 close:779957"},
+    // An element's relations page: the nearest element's box clicked on and off, then OK.
+    {"NearestClickedOnAndOffThenOK", "tree:420734 tree:215348 tree:735929 sheet:262535"},
     // The layout's sheet: a box clicked on and off, then OK, or Apply.
     {"ABoxClickedOnAndOffThenOK", "sheet:576"},
     {"ABoxClickedOnAndOffThenApply", "sheet:47070"},
