@@ -8,6 +8,7 @@
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/ObjectNames.h"
+#include "MorvathStudio/Types.h"
 #include "RectArchive.h"
 #include "TableBoxes.h"
 #include "teppaobj/CException.h"
