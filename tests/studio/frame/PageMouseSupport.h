@@ -39,6 +39,14 @@ protected:
         std::filesystem::copy(sample.parent_path(), copy, std::filesystem::copy_options::recursive);
         path = TObj::CUnicodeString((copy / sample.filename()).string());
     }
+    // A copy of the sample opened in the frame as the studio shows it, with nothing to report.
+    void OpenSampleCopy(const std::filesystem::path& copy)
+    {
+        CopySample(copy);
+        Open();
+        OstraTest::TakeMessages();
+        ShowAsTheStudioOpens();
+    }
 #endif
     // Opens `path`; `view` becomes its image view.
     void Open()

@@ -50,10 +50,7 @@ protected:
     void SetUp() override
     {
         PageMouseFixture::SetUp();
-        CopySample(folder.Path() / "Invoices");
-        Open();
-        OstraTest::TakeMessages();
-        ShowAsTheStudioOpens();
+        OpenSampleCopy(folder.Path() / "Invoices");
         Settle();
     }
 

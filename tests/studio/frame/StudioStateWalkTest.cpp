@@ -107,10 +107,7 @@ protected:
     void SetUp() override
     {
         PageMouseFixture::SetUp();
-        CopySample(folder.Path() / "Invoices");
-        Open();
-        OstraTest::TakeMessages();
-        ShowAsTheStudioOpens();
+        OpenSampleCopy(folder.Path() / "Invoices");
         // The frame is the application's main window, as in the studio: its keys work from sheets.
         Ostra::SetMainWindow(frame);
         Settle();
@@ -217,15 +214,7 @@ protected:
         ClickAt(label + ": the main window's status bar", CPoint(r.left + r.Width() / 2, r.CenterPoint().y));
         OstraTest::WaitUntil([&] { return activeWindowIs(frame); }, 5000);
     }
-    static bool activeWindowIs(CWindow* window)
-    {
-        const unsigned long id = OstraTest::GetServerWindowId(window);
-        FILE* tool = popen("xdotool getactivewindow 2>/dev/null", "r");
-        unsigned long active = 0;
-        const bool read = tool && fscanf(tool, "%lu", &active) == 1;
-        if (tool) pclose(tool);
-        return read && id != 0 && active == id;
-    }
+    static bool activeWindowIs(CWindow* window) { return OstraTest::IsActiveOnServer(window); }
 
     // A command of the main menu chosen with the keyboard: Alt and the menu's mnemonic, then the
     // item's. Nothing when the item is off now, as a user finds it greyed.
@@ -574,7 +563,7 @@ protected:
         auto state = std::make_shared<CState>();
         const bool folderTyped = typed.ends_with('/');
         OstraTest::RunUntil(
-            [state, typed, folderTyped, frameId = OstraTest::GetServerWindowId(frame)] {
+            [state, typed, folderTyped, shell = static_cast<CWindow*>(frame)] {
                 if (state->stage < 0) return true;
                 if (state->input != 0 && waitpid(state->input, nullptr, WNOHANG) != state->input) return false;
                 state->input = 0;
@@ -587,11 +576,7 @@ protected:
                 };
                 // The window manager gives the dialog the keyboard a while after it shows.
                 if (state->stage == 0) {
-                    FILE* tool = popen("xdotool getactivewindow 2>/dev/null", "r");
-                    unsigned long active = 0;
-                    const bool read = tool && fscanf(tool, "%lu", &active) == 1;
-                    if (tool) pclose(tool);
-                    if (!read || active == frameId) return false;
+                    if (OstraTest::IsActiveOnServer(shell)) return false;
                     state->stage = 1;
                     return send({"sleep", "0.3"}, 0), false;
                 }
